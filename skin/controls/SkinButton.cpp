@@ -14,10 +14,8 @@ static_assert(kSkinDtCenter == DT_CENTER && kSkinDtRight == DT_RIGHT && kSkinDtV
               "DrawText bits");
 static_assert(kSkinOdsSelected == ODS_SELECTED && kSkinOdsFocus == ODS_FOCUS && kSkinOdsDisabled == ODS_DISABLED,
               "owner-draw state bits");
-static_assert(kSkinBsOwnerDraw == BS_OWNERDRAW && kSkinBsFlat == BS_FLAT && kSkinBsLeft == BS_LEFT,
-              "button styles");
-static_assert(kSkinWmMouseLeave == WM_MOUSELEAVE && WM_SKIN_MOUSEENTER == WM_USER + WM_MOUSELEAVE,
-              "hover messages");
+static_assert(kSkinBsOwnerDraw == BS_OWNERDRAW && kSkinBsFlat == BS_FLAT && kSkinBsLeft == BS_LEFT, "button styles");
+static_assert(kSkinWmMouseLeave == WM_MOUSELEAVE && WM_SKIN_MOUSEENTER == WM_USER + WM_MOUSELEAVE, "hover messages");
 
 BEGIN_MESSAGE_MAP(CSkinButton, CButton)
     ON_MESSAGE(WM_MOUSELEAVE, OnMouseLeave)
@@ -53,40 +51,32 @@ CSkinButton::CSkinButton()
       m_pImages(nullptr),
       m_hCursor(nullptr),
       m_bOwnCursor(FALSE),
-      m_bLookChanged(FALSE)
-{
+      m_bLookChanged(FALSE) {
     SetHandCursor(TRUE);
 }
 
-CSkinButton::~CSkinButton()
-{
-    for (int i = 0; i < m_nImageSets; ++i)
-        FreeImageSet(i);
+CSkinButton::~CSkinButton() {
+    for (int i = 0; i < m_nImageSets; ++i) FreeImageSet(i);
     delete[] m_pImages;
     m_pImages = nullptr;
-    if (m_hCursor != nullptr && m_bOwnCursor)
-        ::DestroyCursor(m_hCursor);
+    if (m_hCursor != nullptr && m_bOwnCursor) ::DestroyCursor(m_hCursor);
     m_hCursor = nullptr;
     m_brush.DeleteObject();
     m_font.DeleteObject();
 }
 
-void CSkinButton::SetDrawBorder(BOOL bShow)
-{
+void CSkinButton::SetDrawBorder(BOOL bShow) {
     m_bShowBorder = bShow;
     LookChanged();
 }
 
-void CSkinButton::LookChanged()
-{
-    if (m_hWnd == nullptr)
-        return;
+void CSkinButton::LookChanged() {
+    if (m_hWnd == nullptr) return;
     m_bLookChanged = TRUE;
     ::InvalidateRect(m_hWnd, nullptr, TRUE);
 }
 
-BOOL CSkinButton::ActiveDiffersFromNormal() const
-{
+BOOL CSkinButton::ActiveDiffersFromNormal() const {
     const ButtonImageSet* pSet = GetImageSet(m_nCurImage);
     return pSet != nullptr && pSet->imgActive.hIcon != pSet->imgNormal.hIcon;
 }
@@ -94,19 +84,16 @@ BOOL CSkinButton::ActiveDiffersFromNormal() const
 // ---------------------------------------------------------------------------
 // Attaching
 
-void CSkinButton::ApplyFont(HFONT hFont)
-{
+void CSkinButton::ApplyFont(HFONT hFont) {
     LOGFONTA lf;
-    if (::GetObjectA(hFont, sizeof(lf), &lf) != sizeof(lf))
-        return;
+    if (::GetObjectA(hFont, sizeof(lf), &lf) != sizeof(lf)) return;
     m_font.DeleteObject();
     m_font.CreateFontIndirect(&lf);
     m_bRedrawBackground = TRUE;
     ::InvalidateRect(m_hWnd, nullptr, TRUE);
 }
 
-void CSkinButton::UpdateBackgroundBrush()
-{
+void CSkinButton::UpdateBackgroundBrush() {
     m_brush.DeleteObject();
     if (m_bTransparent)
         m_brush.CreateStockObject(NULL_BRUSH);
@@ -114,18 +101,15 @@ void CSkinButton::UpdateBackgroundBrush()
         m_brush.CreateSolidBrush(ResolveBackgroundColor(m_crBackground, ::GetSysColor(COLOR_BTNFACE)));
 }
 
-void CSkinButton::PreSubclassWindow()
-{
+void CSkinButton::PreSubclassWindow() {
     HFONT hFont = reinterpret_cast<HFONT>(::SendMessageA(m_hWnd, WM_GETFONT, 0, 0));
-    if (hFont != nullptr)
-        ApplyFont(hFont);
+    if (hFont != nullptr) ApplyFont(hFont);
 
     UpdateBackgroundBrush();
 
     const DWORD dwStyle = static_cast<DWORD>(::GetWindowLongA(m_hWnd, GWL_STYLE));
     // A button attached a second time starts from fresh image sets.
-    for (int i = 0; i < m_nImageSets; ++i)
-        FreeImageSet(i);
+    for (int i = 0; i < m_nImageSets; ++i) FreeImageSet(i);
     delete[] m_pImages;
     m_nType = ButtonTypeOfStyle(dwStyle);
     m_nImageSets = ButtonImageSetCount(m_nType);
@@ -154,48 +138,40 @@ void CSkinButton::PreSubclassWindow()
 // ---------------------------------------------------------------------------
 // Messages
 
-LRESULT CSkinButton::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
-{
+LRESULT CSkinButton::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     // Set for WM_SETTEXT, cleared for every other message: a repaint caused
     // by a new caption clears the old caption's pixels first.
     m_bRedrawBackground = ButtonRedrawFlagForMessage(message);
     return CButton::WindowProc(message, wParam, lParam);
 }
 
-BOOL CSkinButton::PreTranslateMessage(MSG* pMsg)
-{
-    if (m_toolTip.m_hWnd != nullptr)
-        m_toolTip.RelayEvent(pMsg);
+BOOL CSkinButton::PreTranslateMessage(MSG* pMsg) {
+    if (m_toolTip.m_hWnd != nullptr) m_toolTip.RelayEvent(pMsg);
     pMsg->message = SkinPreTranslateMessageId(pMsg->message);
     return CButton::PreTranslateMessage(pMsg);
 }
 
-LRESULT CSkinButton::OnMouseLeave(WPARAM, LPARAM)
-{
+LRESULT CSkinButton::OnMouseLeave(WPARAM, LPARAM) {
     m_bMouseOver = FALSE;
     m_bRedrawBackground = ActiveDiffersFromNormal();
     ::InvalidateRect(m_hWnd, nullptr, TRUE);
     return 0;
 }
 
-LRESULT CSkinButton::OnMouseEnter(WPARAM, LPARAM)
-{
+LRESULT CSkinButton::OnMouseEnter(WPARAM, LPARAM) {
     m_bMouseOver = TRUE;
     m_bRedrawBackground = ActiveDiffersFromNormal();
     ::InvalidateRect(m_hWnd, nullptr, TRUE);
     return 0;
 }
 
-void CSkinButton::OnMouseMove(UINT, CPoint point)
-{
+void CSkinButton::OnMouseMove(UINT, CPoint point) {
     Default();
     CRect rc;
     GetClientRect(&rc);
     const BOOL bInside = rc.PtInRect(point);
-    if (!m_bMouseOver && bInside)
-        ::SendMessageA(m_hWnd, WM_SKIN_MOUSEENTER, 0, 0);
-    if (m_bMouseOver && !bInside)
-        ::SendMessageA(m_hWnd, WM_MOUSELEAVE, 0, 0);
+    if (!m_bMouseOver && bInside) ::SendMessageA(m_hWnd, WM_SKIN_MOUSEENTER, 0, 0);
+    if (m_bMouseOver && !bInside) ::SendMessageA(m_hWnd, WM_MOUSELEAVE, 0, 0);
 
     TRACKMOUSEEVENT tme = {};
     tme.cbSize = sizeof(tme);
@@ -205,80 +181,63 @@ void CSkinButton::OnMouseMove(UINT, CPoint point)
     ::_TrackMouseEvent(&tme);
 }
 
-BOOL CSkinButton::OnSetCursor(CWnd*, UINT, UINT)
-{
-    if (m_hCursor == nullptr)
-        return static_cast<BOOL>(Default());
+BOOL CSkinButton::OnSetCursor(CWnd*, UINT, UINT) {
+    if (m_hCursor == nullptr) return static_cast<BOOL>(Default());
     ::SetCursor(m_hCursor);
     return TRUE;
 }
 
-BOOL CSkinButton::OnEraseBkgnd(CDC*)
-{
-    if (m_bTransparent)
-        return TRUE;
+BOOL CSkinButton::OnEraseBkgnd(CDC*) {
+    if (m_bTransparent) return TRUE;
     UpdateBackgroundBrush();
     return static_cast<BOOL>(Default());
 }
 
-HBRUSH CSkinButton::CtlColor(CDC*, UINT)
-{
-    return static_cast<HBRUSH>(m_brush.GetSafeHandle());
-}
+HBRUSH CSkinButton::CtlColor(CDC*, UINT) { return static_cast<HBRUSH>(m_brush.GetSafeHandle()); }
 
-void CSkinButton::OnKillFocus(CWnd*)
-{
+void CSkinButton::OnKillFocus(CWnd*) {
     Default();
     m_bRedrawBackground = ActiveDiffersFromNormal();
     ::InvalidateRect(m_hWnd, nullptr, TRUE);
 }
 
-void CSkinButton::SetCheckImage(int nImage)
-{
+void CSkinButton::SetCheckImage(int nImage) {
     m_nCurImage = nImage;
     UpdateIconSize();
     m_bRedrawBackground = TRUE;
     ::InvalidateRect(m_hWnd, nullptr, TRUE);
 }
 
-void CSkinButton::ClearRadioGroup()
-{
+void CSkinButton::ClearRadioGroup() {
     HWND hParent = ::GetParent(m_hWnd);
-    if (hParent == nullptr)
-        return;
+    if (hParent == nullptr) return;
     HWND hItem = m_hWnd;
     for (;;) {
         hItem = ::GetNextDlgGroupItem(hParent, hItem, FALSE);
-        if (hItem == nullptr || hItem == m_hWnd)
-            break;
+        if (hItem == nullptr || hItem == m_hWnd) break;
         const DWORD dwStyle = static_cast<DWORD>(::GetWindowLongA(hItem, GWL_STYLE));
         const LONG_PTR nUserData = ::GetWindowLongPtrA(hItem, GWLP_USERDATA);
         // The style and the user data alone do not make a skinned button:
         // any owner-drawn button may carry 9 as its user data. Only an object
         // of this class bound on this thread is touched.
         CSkinButton* pMate = dynamic_cast<CSkinButton*>(CWnd::FromHandlePermanent(hItem));
-        if (pMate == nullptr || !IsSkinnedAutoRadio(dwStyle, nUserData, pMate->m_nImageSets))
-            continue;
+        if (pMate == nullptr || !IsSkinnedAutoRadio(dwStyle, nUserData, pMate->m_nImageSets)) continue;
         pMate->SetCheckImage(kSkinUnchecked);
     }
 }
 
-void CSkinButton::OnLButtonUp(UINT, CPoint)
-{
+void CSkinButton::OnLButtonUp(UINT, CPoint) {
     const ButtonReleaseResult result =
         ButtonCheckAfterRelease(m_nType, m_bMouseOver != FALSE, m_nCurImage, m_nImageSets);
-    if (result.changed)
-        SetCheckImage(result.newImage);
-    if (result.clearGroup)
-        ClearRadioGroup();
+    if (result.changed) SetCheckImage(result.newImage);
+    if (result.clearGroup) ClearRadioGroup();
     Default();
 }
 
 // ---------------------------------------------------------------------------
 // Drawing
 
-void CSkinButton::UpdateDrawState(UINT itemState, DWORD dwStyle)
-{
+void CSkinButton::UpdateDrawState(UINT itemState, DWORD dwStyle) {
     const ButtonDrawState state = ::UpdateDrawState(itemState, dwStyle, m_nType);
     m_bPressed = state.pressed;
     m_bFocused = state.focused;
@@ -286,8 +245,7 @@ void CSkinButton::UpdateDrawState(UINT itemState, DWORD dwStyle)
     m_nTextAlign = static_cast<int>(state.textAlign);
 }
 
-void CSkinButton::PaintBackground(CDC* pDC, const CRect& rcItem)
-{
+void CSkinButton::PaintBackground(CDC* pDC, const CRect& rcItem) {
     if (m_bTransparent) {
         CRect rcScreen = rcItem;
         ClientToScreen(&rcScreen);
@@ -297,11 +255,10 @@ void CSkinButton::PaintBackground(CDC* pDC, const CRect& rcItem)
     }
 }
 
-void CSkinButton::PaintText(CDC* pDC, CRect rc)
-{
+void CSkinButton::PaintText(CDC* pDC, CRect rc) {
     CFont* pOldFont = m_font.GetSafeHandle() != nullptr ? pDC->SelectObject(&m_font) : nullptr;
-    const ButtonVisual visual = ButtonVisualState(m_bGrayed != FALSE, m_bMouseOver != FALSE, m_bFocused != FALSE,
-                                                  m_bPressed != FALSE);
+    const ButtonVisual visual =
+        ButtonVisualState(m_bGrayed != FALSE, m_bMouseOver != FALSE, m_bFocused != FALSE, m_bPressed != FALSE);
     const ButtonTextColors colors = {m_crTextNormal, m_crTextActive, m_crTextPressed};
     pDC->SetTextColor(ButtonTextColor(visual, colors, ::GetSysColor(COLOR_GRAYTEXT)));
 
@@ -312,28 +269,22 @@ void CSkinButton::PaintText(CDC* pDC, CRect rc)
     CString strText;
     GetWindowText(strText);
     pDC->DrawText(strText, &rcDraw, ButtonTextFormat(align, strText));
-    if (pOldFont != nullptr)
-        pDC->SelectObject(pOldFont);
+    if (pOldFont != nullptr) pDC->SelectObject(pOldFont);
 }
 
-void CSkinButton::PaintBorder(CDC* pDC, const CRect& rc)
-{
-    if (!ButtonDrawsBorder(m_bShowBorder != FALSE, m_nType))
-        return;
+void CSkinButton::PaintBorder(CDC* pDC, const CRect& rc) {
+    if (!ButtonDrawsBorder(m_bShowBorder != FALSE, m_nType)) return;
     HDC hDC = pDC->GetSafeHdc();
     HPEN hPen = ::CreatePen(PS_SOLID, 1, m_crBorder);
     HGDIOBJ hOldBrush = ::SelectObject(hDC, ::GetStockObject(NULL_BRUSH));
     HGDIOBJ hOldPen = hPen != nullptr ? ::SelectObject(hDC, hPen) : nullptr;
     ::RoundRect(hDC, rc.left, rc.top, rc.right, rc.bottom, 0, 0);
     ::SelectObject(hDC, hOldBrush);
-    if (hOldPen != nullptr)
-        ::SelectObject(hDC, hOldPen);
-    if (hPen != nullptr)
-        ::DeleteObject(hPen);
+    if (hOldPen != nullptr) ::SelectObject(hDC, hOldPen);
+    if (hPen != nullptr) ::DeleteObject(hPen);
 }
 
-void CSkinButton::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct)
-{
+void CSkinButton::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) {
     CRect rcItem = lpDrawItemStruct->rcItem;
     CDC dc;
     dc.Attach(lpDrawItemStruct->hDC);
@@ -368,10 +319,8 @@ void CSkinButton::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct)
         ::BitBlt(dc.GetSafeHdc(), 0, 0, cx, cy, hMem, 0, 0, SRCCOPY);
         ::SelectObject(hMem, hOld);
     }
-    if (hMem != nullptr)
-        ::DeleteDC(hMem);
-    if (hBitmap != nullptr)
-        ::DeleteObject(hBitmap);
+    if (hMem != nullptr) ::DeleteDC(hMem);
+    if (hBitmap != nullptr) ::DeleteObject(hBitmap);
 
     PaintText(&dc, rcItem);
     PaintBorder(&dc, rcItem);
