@@ -10,6 +10,7 @@
 #include "diagnostics/RegistryExport.h"
 #include "diagnostics/RunMessages.h"
 #include "diagnostics/RunState.h"
+#include "framework/CallbackExceptions.h"
 #include "framework/Strings.h"
 #include "framework/Wnd.h"
 #include "res/resource.h"
@@ -75,9 +76,34 @@ void RunDiagnostics(CWnd* dialog) {
     }
 }
 
+namespace {
+
+// The run, stopping any exception: nothing may leave the thread entry, as
+// the system's frames below it cannot be unwound. An exception ends the run
+// with the error message of the output that was being written: the log's
+// while it is still open, the registry script's after it was closed.
+void RunDiagnosticsGuarded(CWnd* dialog) {
+    try {
+        RunDiagnostics(dialog);
+        return;
+    } catch (...) {
+        AfxReportCurrentException();
+    }
+    const unsigned int textId = g_logFile ? IDS_ERROR_CREATING_LOG : IDS_ERROR_CREATING_REG;
+    if (g_logFile) CloseLog();
+    try {
+        ShowRunMessage(dialog, textId, IDS_CAPTION_ERROR);
+    } catch (...) {
+        // The box itself failed: the window still closes below.
+        AfxReportCurrentException();
+    }
+}
+
+}  // namespace
+
 void __cdecl DiagnosticsThreadProc(void* dialog) {
     CWnd* window = static_cast<CWnd*>(dialog);
-    RunDiagnostics(window);
+    RunDiagnosticsGuarded(window);
     // The dialog serves the run until this message arrives: a post that
     // fails (a full queue) is tried again for as long as the window exists.
     const HWND target = window ? window->GetSafeHwnd() : nullptr;

@@ -1,6 +1,6 @@
 #include "framework/Dialog.h"
 
-#include "framework/Exceptions.h"
+#include "framework/CallbackExceptions.h"
 #include "framework/ModuleState.h"
 #include "framework/WinApp.h"
 #include "framework/WndThreadState.h"
@@ -17,8 +17,8 @@ INT_PTR CALLBACK AfxDlgProc(HWND hWnd, UINT message, WPARAM, LPARAM) {
     if (pDlg == nullptr) return TRUE;
     try {
         return pDlg->OnInitDialog();
-    } catch (const CException& e) {
-        ::OutputDebugStringA(e.What());
+    } catch (...) {
+        AfxReportCurrentException();
         // A dialog that could not initialise ends at once.
         pDlg->EndDialog(-1);
         return FALSE;

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <new>
 
+#include "framework/CallbackExceptions.h"
 #include "framework/DeviceContext.h"
 #include "framework/Exceptions.h"
 #include "framework/GdiObjects.h"
@@ -29,7 +30,12 @@ DWORD ThreadDataIndex() {
 }
 
 void NTAPI ThreadDataTlsCallback(PVOID, DWORD dwReason, PVOID) {
-    if (dwReason == DLL_THREAD_DETACH) AfxTermThreadData();
+    if (dwReason != DLL_THREAD_DETACH) return;
+    try {
+        AfxTermThreadData();
+    } catch (...) {
+        AfxReportCurrentException();
+    }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "framework/Wnd.h"
 
+#include "framework/CallbackExceptions.h"
 #include "framework/DeviceContext.h"
 #include "framework/Exceptions.h"
 #include "framework/GdiObjects.h"
@@ -48,27 +49,27 @@ bool IsSystemHelperWindow(HWND hWnd) {
 }
 
 LRESULT CALLBACK CbtFilterHook(int nCode, WPARAM wParam, LPARAM lParam) {
-    WndThreadState& state = AfxGetWndThreadState();
-    if (nCode == HCBT_CREATEWND && state.pWndInit != nullptr) {
-        HWND hWnd = reinterpret_cast<HWND>(wParam);
-        if (!IsSystemHelperWindow(hWnd)) {
-            CWnd* pWnd = state.pWndInit;
-            state.pWndInit = nullptr;
-            if (pWnd->Attach(hWnd)) {
-                WNDPROC pfnOld = reinterpret_cast<WNDPROC>(
-                    ::SetWindowLongPtrA(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&AfxWndProc)));
-                if (pfnOld != &AfxWndProc) pWnd->m_pfnSuper = pfnOld;
+    HHOOK hHook = nullptr;
+    try {
+        WndThreadState& state = AfxGetWndThreadState();
+        hHook = state.hHookCbt;
+        if (nCode == HCBT_CREATEWND && state.pWndInit != nullptr) {
+            HWND hWnd = reinterpret_cast<HWND>(wParam);
+            if (!IsSystemHelperWindow(hWnd)) {
+                CWnd* pWnd = state.pWndInit;
+                state.pWndInit = nullptr;
+                if (pWnd->Attach(hWnd)) {
+                    WNDPROC pfnOld = reinterpret_cast<WNDPROC>(
+                        ::SetWindowLongPtrA(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&AfxWndProc)));
+                    if (pfnOld != &AfxWndProc) pWnd->m_pfnSuper = pfnOld;
+                }
             }
         }
+    } catch (...) {
+        // The window stays unbound; the creation binds it once it returns.
+        AfxReportCurrentException();
     }
-    return ::CallNextHookEx(state.hHookCbt, nCode, wParam, lParam);
-}
-
-// Default result of a message whose handler threw: creation fails, every
-// other message counts as handled with 0.
-LRESULT ResultAfterException(UINT message) {
-    if (message == WM_CREATE) return -1;
-    return 0;
+    return ::CallNextHookEx(hHook, nCode, wParam, lParam);
 }
 
 }  // namespace
@@ -111,9 +112,9 @@ LRESULT CallWndProc(CWnd* pWnd, HWND hWnd, UINT message, WPARAM wParam, LPARAM l
     ++state.nDispatchDepth;
     try {
         lResult = pWnd->WindowProc(message, wParam, lParam);
-    } catch (const CException& e) {
-        ::OutputDebugStringA(e.What());
-        lResult = ResultAfterException(message);
+    } catch (...) {
+        AfxReportCurrentException();
+        lResult = AfxResultAfterException(message);
     }
     --state.nDispatchDepth;
 
@@ -133,8 +134,8 @@ LRESULT CallWndProc(CWnd* pWnd, HWND hWnd, UINT message, WPARAM wParam, LPARAM l
         }
         try {
             pWnd->PostNcDestroy();
-        } catch (const CException& e) {
-            ::OutputDebugStringA(e.What());
+        } catch (...) {
+            AfxReportCurrentException();
         }
     }
 

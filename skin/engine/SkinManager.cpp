@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "framework/CallbackExceptions.h"
 #include "framework/Exceptions.h"
 #include "skin/engine/ControlSkin.h"
 #include "skin/engine/DialogHook.h"
@@ -83,20 +84,28 @@ LRESULT CALLBACK CSkinManager::HookProc(int nCode, WPARAM wParam, LPARAM lParam)
     void* pHook = nullptr;
     if (!m_mapHooks.Lookup(ThreadKey(GetCurrentThreadId()), pHook)) return 0;
     if (nCode == HC_ACTION) {
-        const CWPSTRUCT* pcwp = reinterpret_cast<const CWPSTRUCT*>(lParam);
-        CSkinManager* pThis = GetInstance();
-        if (pThis->m_nMode == SKIN_MODE_DIALOG) {
-            if (pcwp->message == WM_INITDIALOG) pThis->SkinDialog(pcwp->hwnd, m_bRaisedButtons);
-        } else if (pcwp->message == WM_CREATE) {
-            const DWORD dwStyle = ReadStyle(pcwp->hwnd);
-            if (dwStyle & WS_CHILD) {
-                char szClass[SKIN_CLASS_NAME_CHARS];
-                ReadClassName(pcwp->hwnd, szClass);
-                if (SkinIsCreationCandidate(szClass, dwStyle)) pThis->SkinWindow(pcwp->hwnd);
-            }
+        // A window the engine could not skin keeps its own look; the message
+        // still reaches it.
+        try {
+            GetInstance()->OnHookedMessage(*reinterpret_cast<const CWPSTRUCT*>(lParam));
+        } catch (...) {
+            AfxReportCurrentException();
         }
     }
     return CallNextHookEx(static_cast<HHOOK>(pHook), nCode, wParam, lParam);
+}
+
+void CSkinManager::OnHookedMessage(const CWPSTRUCT& cwp) {
+    if (m_nMode == SKIN_MODE_DIALOG) {
+        if (cwp.message == WM_INITDIALOG) SkinDialog(cwp.hwnd, m_bRaisedButtons);
+    } else if (cwp.message == WM_CREATE) {
+        const DWORD dwStyle = ReadStyle(cwp.hwnd);
+        if (dwStyle & WS_CHILD) {
+            char szClass[SKIN_CLASS_NAME_CHARS];
+            ReadClassName(cwp.hwnd, szClass);
+            if (SkinIsCreationCandidate(szClass, dwStyle)) SkinWindow(cwp.hwnd);
+        }
+    }
 }
 
 void CSkinManager::SkinDialog(HWND hDlg, BOOL bRaisedButtons) {
@@ -260,18 +269,34 @@ void CSkinManager::TrackHover() {
     }
 }
 
-void CALLBACK CSkinManager::HoverTimerProc(HWND, UINT, UINT_PTR, DWORD) { GetInstance()->TrackHover(); }
+void CALLBACK CSkinManager::HoverTimerProc(HWND, UINT, UINT_PTR, DWORD) {
+    try {
+        GetInstance()->TrackHover();
+    } catch (...) {
+        AfxReportCurrentException();
+    }
+}
 
 LRESULT CALLBACK CSkinManager::ControlWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (CControlSkin* pSkin = FindSkin(hWnd)) return pSkin->WindowProc(message, wParam, lParam);
-    return DefWindowProcA(hWnd, message, wParam, lParam);
+    try {
+        if (CControlSkin* pSkin = FindSkin(hWnd)) return pSkin->WindowProc(message, wParam, lParam);
+        return DefWindowProcA(hWnd, message, wParam, lParam);
+    } catch (...) {
+        AfxReportCurrentException();
+        return AfxResultAfterException(message);
+    }
 }
 
 LRESULT CALLBACK CSkinManager::DialogWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    void* pValue = nullptr;
-    if (m_mapDialogs.Lookup(hWnd, pValue) && pValue)
-        return static_cast<CDialogHook*>(pValue)->WindowProc(message, wParam, lParam);
-    return DefWindowProcA(hWnd, message, wParam, lParam);
+    try {
+        void* pValue = nullptr;
+        if (m_mapDialogs.Lookup(hWnd, pValue) && pValue)
+            return static_cast<CDialogHook*>(pValue)->WindowProc(message, wParam, lParam);
+        return DefWindowProcA(hWnd, message, wParam, lParam);
+    } catch (...) {
+        AfxReportCurrentException();
+        return AfxResultAfterException(message);
+    }
 }
 
 CControlSkin* CSkinManager::FindSkin(HWND hWnd) {

@@ -84,6 +84,8 @@ public:
     static CMapWordToPtr& m_mapHooks;    // thread key -> HHOOK
 
 private:
+    // The hook's work for one message sent to a window of a hooked thread.
+    void OnHookedMessage(const CWPSTRUCT& cwp);
     void StartHoverTimer();
     void StopHoverTimer();
     void SkinChildren(HWND hWnd, BOOL bEvery);

@@ -3,6 +3,8 @@
 // handlers get their arguments unpacked as their signatures say.
 #include <gtest/gtest.h>
 
+#include <new>
+
 #include "framework/Framework.h"
 #include "tests/framework/FrameworkTestSupport.h"
 
@@ -229,6 +231,50 @@ TEST(MessageMapExceptions, ThrowInCreateFailsTheCreation) {
     CThrowOnCreateWnd wnd;
     EXPECT_FALSE(wnd.CreateEx(0, "STATIC", "x", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
     EXPECT_EQ(wnd.m_hWnd, nullptr);
+}
+
+// Any allocation may throw std::bad_alloc, which is none of the framework's
+// exceptions. Left to unwind through the system's frames it would end the
+// process (the 32-bit program unwinds by tables those frames do not have),
+// so the window and dialog procedures stop it as they stop their own.
+class CBadAllocWnd : public CWnd {
+public:
+    UINT m_nThrowOn = 0;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == m_nThrowOn) throw std::bad_alloc();
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+};
+
+class CBadAllocDialog : public CDialog {
+public:
+    BOOL OnInitDialog() override { throw std::bad_alloc(); }
+};
+
+TEST(MessageMapExceptions, BadAllocIsStoppedWhereverAHandlerThrowsIt) {
+    // A sent message: the sender gets 0 and the window keeps working.
+    CBadAllocWnd wnd;
+    ASSERT_TRUE(wnd.CreateEx(0, "STATIC", "x", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
+    wnd.m_nThrowOn = WM_TEST_BOTH;
+    EXPECT_EQ(SendMessageA(wnd.m_hWnd, WM_TEST_BOTH, 0, 0), 0);
+    SetWindowTextA(wnd.m_hWnd, "after");
+    char text[16] = {};
+    GetWindowTextA(wnd.m_hWnd, text, sizeof(text));
+    EXPECT_STREQ(text, "after");
+    wnd.DestroyWindow();
+
+    // WM_CREATE: the window is not created.
+    CBadAllocWnd failing;
+    failing.m_nThrowOn = WM_CREATE;
+    EXPECT_FALSE(failing.CreateEx(0, "STATIC", "x", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
+    EXPECT_EQ(failing.m_hWnd, nullptr);
+
+    // The dialog procedure: a dialog that cannot initialise ends at once.
+    fwtest::DialogTemplate t(WS_POPUP | WS_CAPTION, 100, 40, "x");
+    CBadAllocDialog dlg;
+    ASSERT_TRUE(dlg.InitModalIndirect(t.Get()));
+    EXPECT_EQ(dlg.DoModal(), -1);
+    EXPECT_EQ(dlg.m_hWnd, nullptr);
 }
 
 }  // namespace
