@@ -25,6 +25,33 @@ INT_PTR CALLBACK AfxDlgProc(HWND hWnd, UINT message, WPARAM, LPARAM) {
     }
 }
 
+namespace {
+
+// Skips a field of a dialog template that holds a zero-terminated UTF-16
+// string, or 0xFFFF and a 16-bit ordinal, or 0 alone.
+const WORD* SkipNameOrOrdinal(const WORD* p) {
+    if (*p == 0xFFFF) return p + 2;
+    while (*p != 0) ++p;
+    return p + 1;
+}
+
+// The window class a dialog template names, in the form the creation hook
+// compares: the system's dialog class when it names none, else its atom or
+// its name (pointing into the template).
+LPCWSTR DialogTemplateClass(LPCDLGTEMPLATE lpTemplate) {
+    const WORD* p = reinterpret_cast<const WORD*>(lpTemplate);
+    // DLGTEMPLATEEX: dlgVer 1, signature 0xFFFF, help id, extended style,
+    // style, item count, x, y, cx, cy (13 words); DLGTEMPLATE: style,
+    // extended style, item count, x, y, cx, cy (9 words). Then the menu.
+    const bool bExtended = p[0] == 1 && p[1] == 0xFFFF;
+    p = SkipNameOrOrdinal(p + (bExtended ? 13 : 9));
+    if (p[0] == 0) return MAKEINTRESOURCEW(0x8002);  // the system's dialog class, WC_DIALOG
+    if (p[0] == 0xFFFF) return MAKEINTRESOURCEW(p[1]);
+    return reinterpret_cast<LPCWSTR>(p);
+}
+
+}  // namespace
+
 CDialog::CDialog()
     : m_lpszTemplateName(nullptr),
       m_lpDialogTemplate(nullptr),
@@ -75,7 +102,7 @@ LPCDLGTEMPLATE CDialog::LoadTemplate(LPCSTR lpszTemplateName, HINSTANCE* phInst)
 
 HWND CDialog::CreateFromTemplate(LPCDLGTEMPLATE lpTemplate, HINSTANCE hInst, HWND hWndParent) {
     m_bEndModal = FALSE;
-    AfxHookWindowCreate(this);
+    AfxHookWindowCreate(this, DialogTemplateClass(lpTemplate), hWndParent);
     HWND hWnd = ::CreateDialogIndirectParamA(hInst, lpTemplate, hWndParent, &AfxDlgProc, 0);
     AfxUnhookWindowCreate();
     if (hWnd == nullptr) {

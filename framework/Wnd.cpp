@@ -9,6 +9,8 @@
 #include "framework/WinApp.h"
 #include "framework/WndThreadState.h"
 
+#include <string>
+
 // Signed client coordinates packed in an LPARAM.
 #define SCRIVLO_X_LPARAM(lp) (static_cast<int>(static_cast<short>(LOWORD(lp))))
 #define SCRIVLO_Y_LPARAM(lp) (static_cast<int>(static_cast<short>(HIWORD(lp))))
@@ -40,12 +42,27 @@ void AfxDeleteTempMaps() {
 
 namespace {
 
-// Windows the system creates by itself on a thread's first window; they must
-// not take the binding meant for the caller's window.
-bool IsSystemHelperWindow(HWND hWnd) {
-    char szClass[32] = {};
-    ::GetClassNameA(hWnd, szClass, sizeof(szClass));
-    return lstrcmpiA(szClass, "IME") == 0 || lstrcmpiA(szClass, "MSCTFIME UI") == 0;
+// The window the creation in progress asked for. The system makes windows of
+// its own on a thread's first creation, and hooks may create others, before
+// the creation's own CBT call comes: an input method's window (its class has
+// CS_IME, whatever its vendor named it) is never the one, and any other must
+// have the class and the parent the creation named.
+bool IsRequestedWindow(HWND hWnd, const CBT_CREATEWNDA* pCreate, const WndThreadState& state) {
+    if ((::GetClassLongA(hWnd, GCL_STYLE) & CS_IME) != 0) return false;
+    if (pCreate == nullptr || pCreate->lpcs == nullptr || pCreate->lpcs->hwndParent != state.hWndParentInit)
+        return false;
+    if (state.atomClassInit != 0) return static_cast<ATOM>(::GetClassWord(hWnd, GCW_ATOM)) == state.atomClassInit;
+    if (state.strClassInit.empty()) return true;
+    wchar_t szClass[257] = {};  // class names have at most 256 characters
+    ::GetClassNameW(hWnd, szClass, 257);
+    return ::lstrcmpiW(szClass, state.strClassInit.c_str()) == 0;
+}
+
+void BindCreatedWindow(CWnd* pWnd, HWND hWnd) {
+    if (!pWnd->Attach(hWnd)) return;
+    WNDPROC pfnOld =
+        reinterpret_cast<WNDPROC>(::SetWindowLongPtrA(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&AfxWndProc)));
+    if (pfnOld != &AfxWndProc) pWnd->m_pfnSuper = pfnOld;
 }
 
 LRESULT CALLBACK CbtFilterHook(int nCode, WPARAM wParam, LPARAM lParam) {
@@ -53,17 +70,12 @@ LRESULT CALLBACK CbtFilterHook(int nCode, WPARAM wParam, LPARAM lParam) {
     try {
         WndThreadState& state = AfxGetWndThreadState();
         hHook = state.hHookCbt;
-        if (nCode == HCBT_CREATEWND && state.pWndInit != nullptr) {
-            HWND hWnd = reinterpret_cast<HWND>(wParam);
-            if (!IsSystemHelperWindow(hWnd)) {
-                CWnd* pWnd = state.pWndInit;
-                state.pWndInit = nullptr;
-                if (pWnd->Attach(hWnd)) {
-                    WNDPROC pfnOld = reinterpret_cast<WNDPROC>(
-                        ::SetWindowLongPtrA(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&AfxWndProc)));
-                    if (pfnOld != &AfxWndProc) pWnd->m_pfnSuper = pfnOld;
-                }
-            }
+        HWND hWnd = reinterpret_cast<HWND>(wParam);
+        if (nCode == HCBT_CREATEWND && state.pWndInit != nullptr &&
+            IsRequestedWindow(hWnd, reinterpret_cast<const CBT_CREATEWNDA*>(lParam), state)) {
+            CWnd* pWnd = state.pWndInit;
+            state.pWndInit = nullptr;
+            BindCreatedWindow(pWnd, hWnd);
         }
     } catch (...) {
         // The window stays unbound; the creation binds it once it returns.
@@ -72,14 +84,30 @@ LRESULT CALLBACK CbtFilterHook(int nCode, WPARAM wParam, LPARAM lParam) {
     return ::CallNextHookEx(hHook, nCode, wParam, lParam);
 }
 
+// The class name a creation was given, as the creation hook compares it: an
+// atom stays an atom.
+std::wstring WideClassName(LPCSTR lpszClassName) {
+    if (lpszClassName == nullptr || IS_INTRESOURCE(lpszClassName)) return std::wstring();
+    const int nChars = ::MultiByteToWideChar(CP_ACP, 0, lpszClassName, -1, nullptr, 0);
+    if (nChars <= 1) return std::wstring();
+    std::wstring name(static_cast<size_t>(nChars), L'\0');
+    ::MultiByteToWideChar(CP_ACP, 0, lpszClassName, -1, &name[0], nChars);
+    name.resize(static_cast<size_t>(nChars - 1));
+    return name;
+}
+
 }  // namespace
 
-void AfxHookWindowCreate(CWnd* pWnd) {
+void AfxHookWindowCreate(CWnd* pWnd, LPCWSTR lpszClass, HWND hWndParent) {
     WndThreadState& state = AfxGetWndThreadState();
     if (state.hHookCbt == nullptr) {
         state.hHookCbt = ::SetWindowsHookExA(WH_CBT, &CbtFilterHook, nullptr, ::GetCurrentThreadId());
         if (state.hHookCbt == nullptr) AfxThrowLastError(::GetLastError());
     }
+    const bool bAtom = lpszClass != nullptr && IS_INTRESOURCE(lpszClass);
+    state.atomClassInit = bAtom ? static_cast<ATOM>(reinterpret_cast<UINT_PTR>(lpszClass)) : 0;
+    state.strClassInit = lpszClass != nullptr && !bAtom ? lpszClass : L"";
+    state.hWndParentInit = hWndParent;
     ++state.nCreateDepth;
     state.pWndInit = pWnd;
 }
@@ -255,7 +283,10 @@ void CWnd::PreSubclassWindow() {}
 BOOL CWnd::CreateEx(DWORD dwExStyle, LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwStyle, int x, int y,
                     int nWidth, int nHeight, HWND hWndParent, HMENU nIDorHMenu, LPVOID lpParam) {
     if (m_hWnd != nullptr) return FALSE;
-    AfxHookWindowCreate(this);
+    // An atom is handed on as it is; a name in the form the hook compares.
+    const std::wstring strClass = WideClassName(lpszClassName);
+    AfxHookWindowCreate(
+        this, IS_INTRESOURCE(lpszClassName) ? reinterpret_cast<LPCWSTR>(lpszClassName) : strClass.c_str(), hWndParent);
     HWND hWnd = ::CreateWindowExA(dwExStyle, lpszClassName, lpszWindowName, dwStyle, x, y, nWidth, nHeight, hWndParent,
                                   nIDorHMenu, ::GetModuleHandleA(nullptr), lpParam);
     AfxUnhookWindowCreate();

@@ -14,6 +14,7 @@
 #include <windows.h>
 
 #include <map>
+#include <string>
 #include <unordered_map>
 #include <utility>
 
@@ -32,9 +33,15 @@ struct WndThreadState {
     // Wrappers made by FromHandle for windows no object is bound to; owned here.
     std::unordered_map<HWND, CWnd*> temporary;
 
-    // The object the next window created on this thread is bound to, and the
-    // CBT hook that binds it (installed while creation calls are nested).
+    // The object the window being created on this thread is bound to, and
+    // the CBT hook that binds it (installed while creation calls are nested).
+    // Only the window asked for takes the binding: its class (an atom, or a
+    // name when the atom is 0; neither: any class) and its parent as given
+    // to the creation.
     CWnd* pWndInit = nullptr;
+    ATOM atomClassInit = 0;
+    std::wstring strClassInit;
+    HWND hWndParentInit = nullptr;
     HHOOK hHookCbt = nullptr;
     int nCreateDepth = 0;
 
@@ -72,10 +79,13 @@ long AfxGetThreadDataCount();
 // Number of temporary wrappers (windows, DCs, GDI objects) this thread holds.
 int AfxGetTempWrapperCount();
 
-// Binds pWnd to the next window this thread creates (before its first
+// Binds pWnd to the window this thread is about to create (before its first
 // message) until the matching AfxUnhookWindowCreate; returns TRUE from the
-// unhook when the binding took place.
-void AfxHookWindowCreate(CWnd* pWnd);
+// unhook when the binding took place. The window is known by its class
+// (lpszClass: a name or an atom made with MAKEINTATOM; null: any) and by
+// the parent or owner handed to the creation. Windows the system or a hook
+// creates first on the thread (the input method's among them) are passed by.
+void AfxHookWindowCreate(CWnd* pWnd, LPCWSTR lpszClass, HWND hWndParent);
 BOOL AfxUnhookWindowCreate();
 
 // Frees this thread's temporary window, DC and GDI wrappers (at idle, when

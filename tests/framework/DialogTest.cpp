@@ -6,6 +6,7 @@
 #include <process.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "framework/Framework.h"
 #include "tests/framework/FrameworkTestRes.h"
@@ -473,6 +474,86 @@ TEST(DialogCreate, ChildDialogInsideAModalOne) {
     EXPECT_EQ(host.m_child.m_nInit, 1);
     EXPECT_NE(host.m_hChildParent, nullptr);
     EXPECT_EQ(host.m_child.m_hWnd, nullptr) << "the child's window went with its parent";
+}
+
+// Windows made on the thread between a creation's start and its own CBT
+// call: the input method's (on Windows a thread's first window brings the
+// default one and, with an older input method, its UI window, of a class
+// with CS_IME and a name its vendor chooses), or one a hook makes. The
+// test's CBT hook stands in for them. Installed while a creation of the
+// framework is in progress (in the owner's WM_CREATE), it runs before the
+// framework's hook and makes one window when the next creation begins.
+struct CIntruder {
+    BOOL bPending = FALSE;
+    LPCSTR lpszClass = nullptr;
+    HWND hOwner = nullptr;
+    HWND hWnd = nullptr;
+} g_intruder;
+
+LRESULT CALLBACK MakeIntruderFirst(int nCode, WPARAM wParam, LPARAM lParam) {
+    if (nCode == HCBT_CREATEWND && g_intruder.bPending) {
+        g_intruder.bPending = FALSE;
+        g_intruder.hWnd = CreateWindowExA(0, g_intruder.lpszClass, "", WS_POPUP, 0, 0, 10, 10, g_intruder.hOwner,
+                                          nullptr, GetModuleHandleA(nullptr), nullptr);
+    }
+    return CallNextHookEx(nullptr, nCode, wParam, lParam);
+}
+
+class CCreatingWnd : public CWnd {
+public:
+    std::function<void()> m_onCreate;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_CREATE && m_onCreate) m_onCreate();
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+};
+
+TEST(DialogCreate, BindsTheWindowAskedForNotOneMadeBeforeIt) {
+    WNDCLASSA wc = {};
+    wc.style = CS_IME;
+    wc.lpfnWndProc = DefWindowProcA;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.lpszClassName = "FwTestVendorImeUi";
+    ASSERT_TRUE(RegisterClassA(&wc) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS);
+
+    struct Case {
+        const char* context;
+        LPCSTR lpszClass;
+        bool bSameOwner;
+    } const cases[] = {
+        {"an input method's window, its class with CS_IME", "FwTestVendorImeUi", true},
+        {"a window of another class, same owner", "STATIC", true},
+        {"a window of the dialog class, another owner", "#32770", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.context);
+        fwtest::DialogTemplate t = MakeTwoButtonTemplate();
+        CTestDialog dlg;
+        CCreatingWnd owner;
+        BOOL bCreated = FALSE;
+        owner.m_onCreate = [&] {
+            HHOOK hHook = SetWindowsHookExA(WH_CBT, &MakeIntruderFirst, nullptr, GetCurrentThreadId());
+            g_intruder = CIntruder();
+            g_intruder.bPending = TRUE;
+            g_intruder.lpszClass = c.lpszClass;
+            g_intruder.hOwner = c.bSameOwner ? owner.m_hWnd : nullptr;
+            bCreated = dlg.CreateIndirect(t.Get(), &owner);
+            UnhookWindowsHookEx(hHook);
+        };
+        ASSERT_TRUE(owner.CreateEx(0, "STATIC", "owner", WS_POPUP, 0, 0, 50, 20, nullptr, nullptr));
+        ASSERT_NE(g_intruder.hWnd, nullptr) << "the stand-in window was not made";
+
+        EXPECT_TRUE(bCreated);
+        EXPECT_EQ(CWnd::FromHandlePermanent(g_intruder.hWnd), nullptr) << "the window made first took the binding";
+        EXPECT_NE(dlg.m_hWnd, g_intruder.hWnd);
+        EXPECT_EQ(GetClassWord(dlg.m_hWnd, GCW_ATOM), 0x8002) << "the dialog is of the dialog class";
+        EXPECT_TRUE(dlg.m_bBoundBeforeInit) << "OnInitDialog ran on the bound dialog";
+        EXPECT_EQ(GetWindow(dlg.m_hWnd, GW_OWNER), owner.m_hWnd);
+
+        if (dlg.m_hWnd != nullptr) dlg.DestroyWindow();
+        DestroyWindow(g_intruder.hWnd);
+        owner.DestroyWindow();
+    }
 }
 
 TEST(DialogMainWindow, DestroyingTheMainWindowEndsTheLoop) {
