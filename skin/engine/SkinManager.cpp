@@ -18,7 +18,7 @@ BOOL CSkinManager::m_bRaisedButtons = FALSE;
 HWND CSkinManager::m_hHoverWnd = nullptr;
 CMapPtrToPtr& CSkinManager::m_mapControls = *new CMapPtrToPtr(10);
 CMapPtrToPtr& CSkinManager::m_mapDialogs = *new CMapPtrToPtr(10);
-CMapWordToPtr& CSkinManager::m_mapHooks = *new CMapWordToPtr(10);
+CMapPtrToPtr& CSkinManager::m_mapHooks = *new CMapPtrToPtr(10);
 
 namespace {
 
@@ -58,7 +58,7 @@ void CSkinManager::Install(BOOL bRaisedButtons, DWORD dwThreadId, int nMode) {
     m_nMode = nMode;
     m_bRaisedButtons = bRaisedButtons;
     const DWORD dwThread = dwThreadId == kCurrentThread ? GetCurrentThreadId() : dwThreadId;
-    const WORD key = ThreadKey(dwThread);
+    void* const key = ThreadKey(dwThread);
     void* pHook = nullptr;
     if (m_mapHooks.Lookup(key, pHook)) return;  // at most one hook per thread
     HHOOK hHook = SetWindowsHookExA(WH_CALLWNDPROC, &CSkinManager::HookProc, nullptr, dwThread);
@@ -72,7 +72,7 @@ void CSkinManager::Install(BOOL bRaisedButtons, DWORD dwThreadId, int nMode) {
 
 void CSkinManager::Uninstall(DWORD dwThreadId) {
     const DWORD dwThread = dwThreadId == kCurrentThread ? GetCurrentThreadId() : dwThreadId;
-    const WORD key = ThreadKey(dwThread);
+    void* const key = ThreadKey(dwThread);
     void* pHook = nullptr;
     if (!m_mapHooks.Lookup(key, pHook)) return;
     UnhookWindowsHookEx(static_cast<HHOOK>(pHook));
@@ -321,10 +321,10 @@ void CSkinManager::Teardown() {
     // Taking the next position before removing the current entry keeps the walk valid.
     POSITION pos = m_mapHooks.GetStartPosition();
     while (pos) {
-        CMapWordToPtr::WordKey key = 0;
+        void* pKey = nullptr;
         void* pHook = nullptr;
-        m_mapHooks.GetNextAssoc(pos, key, pHook);
-        Uninstall(key);
+        m_mapHooks.GetNextAssoc(pos, pKey, pHook);
+        Uninstall(static_cast<DWORD>(reinterpret_cast<UINT_PTR>(pKey)));
     }
 
     // A window is given back its saved procedure only while the engine's

@@ -65,8 +65,9 @@ public:
     // TRUE when hWnd is still skinned by pSkin (a skinner whose previous
     // procedure returns can tell whether it still exists).
     static BOOL IsSkinOf(HWND hWnd, const CControlSkin* pSkin);
-    // The key of a thread in m_mapHooks: its identifier cut to 16 bits.
-    static WORD ThreadKey(DWORD dwThreadId) { return static_cast<WORD>(dwThreadId & 0xFFFF); }
+    // The key of a thread in m_mapHooks: its whole identifier. The system's
+    // identifiers run well past 16 bits, so any part of one could be shared.
+    static void* ThreadKey(DWORD dwThreadId) { return reinterpret_cast<void*>(static_cast<UINT_PTR>(dwThreadId)); }
 
     // Callbacks given to the system.
     static LRESULT CALLBACK HookProc(int nCode, WPARAM wParam, LPARAM lParam);
@@ -81,7 +82,7 @@ public:
     static HWND m_hHoverWnd;             // the control drawn hot; null = none
     static CMapPtrToPtr& m_mapControls;  // control window -> CControlSkin (owned)
     static CMapPtrToPtr& m_mapDialogs;   // dialog window -> CDialogHook (owned)
-    static CMapWordToPtr& m_mapHooks;    // thread key -> HHOOK
+    static CMapPtrToPtr& m_mapHooks;     // thread key -> HHOOK
 
 private:
     // The hook's work for one message sent to a window of a hooked thread.

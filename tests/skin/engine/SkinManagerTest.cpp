@@ -30,7 +30,7 @@ HWND CreateTestDialog(int nId, HWND hParent, LPARAM lParam) {
     return CreateDialogParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(nId), hParent, &TestDlgProc, lParam);
 }
 
-TEST_F(EngineTest, InstallTwiceOnOneThreadInstallsOneHookAndUpdatesModeAndFlag) {
+TEST_F(EngineTest, InstallTwiceOnOneThreadInstallsOneHookAndEveryThreadHasItsOwnEntry) {
     m_pManager->Install(0, static_cast<DWORD>(-1), 1);
     ASSERT_EQ(CSkinManager::m_mapHooks.GetCount(), 1);
     void* pHook = nullptr;
@@ -45,9 +45,19 @@ TEST_F(EngineTest, InstallTwiceOnOneThreadInstallsOneHookAndUpdatesModeAndFlag) 
     EXPECT_EQ(m_pManager->m_nMode, 2);
     EXPECT_EQ(CSkinManager::m_bRaisedButtons, 1);
 
-    // A thread whose identifier has the same low 16 bits shares the entry.
-    m_pManager->Install(0, GetCurrentThreadId() + 0x10000, 1);
-    EXPECT_EQ(CSkinManager::m_mapHooks.GetCount(), 1);
+    // Identifiers that agree in their low 16 bits (Windows hands out such
+    // ones; no thread has this one, so its hook handle stays null) are two
+    // threads: each has its own entry, and removing one leaves the other.
+    const DWORD dwTwin = GetCurrentThreadId() + 0x10000;
+    m_pManager->Install(0, dwTwin, 1);
+    EXPECT_EQ(CSkinManager::m_mapHooks.GetCount(), 2);
+    void* pTwin = &pTwin;
+    EXPECT_TRUE(CSkinManager::m_mapHooks.Lookup(CSkinManager::ThreadKey(dwTwin), pTwin));
+    EXPECT_EQ(pTwin, nullptr);
+    m_pManager->Uninstall(dwTwin);
+    void* pKept = nullptr;
+    EXPECT_TRUE(CSkinManager::m_mapHooks.Lookup(CSkinManager::ThreadKey(GetCurrentThreadId()), pKept));
+    EXPECT_EQ(pKept, pHook) << "this thread's hook stays";
 
     m_pManager->Uninstall(static_cast<DWORD>(-1));
     EXPECT_EQ(CSkinManager::m_mapHooks.GetCount(), 0);
