@@ -121,7 +121,7 @@ void CSkinButton::SetIconHandles(HICON hActive, HICON hNormal, HICON hPressed, H
         set.imgDisabled.bOwned = set.imgDisabled.hIcon != nullptr;
     }
     UpdateIconSize();
-    LookChanged();
+    InvalidateIfCreated();
 }
 
 void CSkinButton::SetIcons(UINT idActive, UINT idNormal, UINT idPressed, UINT idDisabled, int nSet) {
@@ -141,7 +141,7 @@ void CSkinButton::SetIcons(UINT idActive, UINT idNormal, UINT idPressed, UINT id
     set.imgPressed.bOwned = set.imgPressed.hIcon != nullptr;
     set.imgDisabled.bOwned = set.imgDisabled.hIcon != nullptr;
     UpdateIconSize();
-    LookChanged();
+    InvalidateIfCreated();
 }
 
 void CSkinButton::UpdateIconSize() {

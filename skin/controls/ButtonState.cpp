@@ -133,11 +133,6 @@ bool ButtonDrawsBorder(bool showBorder, int type) {
     return showBorder && (type == kSkinBsPushButton || type == kSkinBsDefPushButton);
 }
 
-bool ButtonNeedsBackground(std::uint32_t style, std::uint32_t lastStyle, bool redrawBackground, bool focused,
-                           bool mouseOver, bool activeDiffersFromNormal) {
-    return style != lastStyle || redrawBackground || (focused && mouseOver && activeDiffersFromNormal);
-}
-
 ButtonReleaseResult ButtonCheckAfterRelease(int type, bool mouseOver, int curImage, int imageSets) {
     ButtonReleaseResult result{false, curImage, false};
     if (!mouseOver) return result;

@@ -114,13 +114,6 @@ SkinPoint ButtonIconPosition(SkinRect rc, std::uint32_t align, int cxIcon, int c
 // Only push buttons (types 0 and 1) draw a border, and only when asked to.
 bool ButtonDrawsBorder(bool showBorder, int type);
 
-// Whether DrawItem repaints the background before drawing.
-bool ButtonNeedsBackground(std::uint32_t style, std::uint32_t lastStyle, bool redrawBackground, bool focused,
-                           bool mouseOver, bool activeDiffersFromNormal);
-// The window procedure sets the repaint flag for WM_SETTEXT and clears it for
-// every other message, before the message is handled.
-constexpr bool ButtonRedrawFlagForMessage(std::uint32_t message) { return message == kSkinWmSetText; }
-
 // What a release of the left button over the control does to the check state
 // (OnLButtonUp).
 struct ButtonReleaseResult {

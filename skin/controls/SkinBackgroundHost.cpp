@@ -24,3 +24,14 @@ BOOL SkinRedrawParentBackground(const CWnd* pChild, const RECT& rcScreen) {
     }
     return FALSE;
 }
+
+BOOL SkinPaintParentBackground(const CWnd* pChild, CDC* pDC) {
+    if (pChild == nullptr || pChild->m_hWnd == nullptr || pDC == nullptr) return FALSE;
+#if defined(SCRIVLO_HAVE_SKIN_DIALOG)
+    if (CSkinDialog* pDialog = dynamic_cast<CSkinDialog*>(CWnd::FromHandlePermanent(::GetParent(pChild->m_hWnd)))) {
+        pDialog->PaintBackgroundUnder(pChild->m_hWnd, pDC);
+        return TRUE;
+    }
+#endif
+    return FALSE;
+}

@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+class CDC;
 class CWnd;
 
 // A window other than the skinned dialog that repaints its background behind
@@ -21,3 +22,10 @@ public:
 // background painting to ask for, and treating it as a skinned dialog would
 // call into an object of another kind.
 BOOL SkinRedrawParentBackground(const CWnd* pChild, const RECT& rcScreen);
+
+// Paints the background of pChild's parent skinned dialog into pDC, a device
+// context of pChild, where it lies under pChild. The painting stays within
+// pDC's own clipping, so a control that draws over it in the same paint
+// covers exactly what it repainted. FALSE, and nothing painted, when the
+// parent is no skinned dialog on this thread.
+BOOL SkinPaintParentBackground(const CWnd* pChild, CDC* pDC);

@@ -35,9 +35,7 @@ CSkinButton::CSkinButton()
       m_bGrayed(FALSE),
       m_bShowBorder(TRUE),
       m_bTransparent(TRUE),
-      m_bRedrawBackground(TRUE),
       m_nTextAlign(0),
-      m_dwLastStyle(0),
       m_nType(0),
       m_cyIcon(0),
       m_cxIcon(0),
@@ -50,8 +48,7 @@ CSkinButton::CSkinButton()
       m_crBorder(kSkinButtonBorder),
       m_pImages(nullptr),
       m_hCursor(nullptr),
-      m_bOwnCursor(FALSE),
-      m_bLookChanged(FALSE) {
+      m_bOwnCursor(FALSE) {
     SetHandCursor(TRUE);
 }
 
@@ -67,18 +64,12 @@ CSkinButton::~CSkinButton() {
 
 void CSkinButton::SetDrawBorder(BOOL bShow) {
     m_bShowBorder = bShow;
-    LookChanged();
+    InvalidateIfCreated();
 }
 
-void CSkinButton::LookChanged() {
-    if (m_hWnd == nullptr) return;
-    m_bLookChanged = TRUE;
-    ::InvalidateRect(m_hWnd, nullptr, TRUE);
-}
-
-BOOL CSkinButton::ActiveDiffersFromNormal() const {
-    const ButtonImageSet* pSet = GetImageSet(m_nCurImage);
-    return pSet != nullptr && pSet->imgActive.hIcon != pSet->imgNormal.hIcon;
+void CSkinButton::InvalidateIfCreated() {
+    // A null window would invalidate every window of the desktop.
+    if (m_hWnd != nullptr) ::InvalidateRect(m_hWnd, nullptr, TRUE);
 }
 
 // ---------------------------------------------------------------------------
@@ -89,7 +80,6 @@ void CSkinButton::ApplyFont(HFONT hFont) {
     if (::GetObjectA(hFont, sizeof(lf), &lf) != sizeof(lf)) return;
     m_font.DeleteObject();
     m_font.CreateFontIndirect(&lf);
-    m_bRedrawBackground = TRUE;
     ::InvalidateRect(m_hWnd, nullptr, TRUE);
 }
 
@@ -125,7 +115,6 @@ void CSkinButton::PreSubclassWindow() {
         if (nImage >= 0) {
             m_nCurImage = nImage;
             UpdateIconSize();
-            m_bRedrawBackground = TRUE;
             ::InvalidateRect(m_hWnd, nullptr, TRUE);
         }
     }
@@ -138,13 +127,6 @@ void CSkinButton::PreSubclassWindow() {
 // ---------------------------------------------------------------------------
 // Messages
 
-LRESULT CSkinButton::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-    // Set for WM_SETTEXT, cleared for every other message: a repaint caused
-    // by a new caption clears the old caption's pixels first.
-    m_bRedrawBackground = ButtonRedrawFlagForMessage(message);
-    return CButton::WindowProc(message, wParam, lParam);
-}
-
 BOOL CSkinButton::PreTranslateMessage(MSG* pMsg) {
     if (m_toolTip.m_hWnd != nullptr) m_toolTip.RelayEvent(pMsg);
     pMsg->message = SkinPreTranslateMessageId(pMsg->message);
@@ -153,14 +135,12 @@ BOOL CSkinButton::PreTranslateMessage(MSG* pMsg) {
 
 LRESULT CSkinButton::OnMouseLeave(WPARAM, LPARAM) {
     m_bMouseOver = FALSE;
-    m_bRedrawBackground = ActiveDiffersFromNormal();
     ::InvalidateRect(m_hWnd, nullptr, TRUE);
     return 0;
 }
 
 LRESULT CSkinButton::OnMouseEnter(WPARAM, LPARAM) {
     m_bMouseOver = TRUE;
-    m_bRedrawBackground = ActiveDiffersFromNormal();
     ::InvalidateRect(m_hWnd, nullptr, TRUE);
     return 0;
 }
@@ -197,14 +177,12 @@ HBRUSH CSkinButton::CtlColor(CDC*, UINT) { return static_cast<HBRUSH>(m_brush.Ge
 
 void CSkinButton::OnKillFocus(CWnd*) {
     Default();
-    m_bRedrawBackground = ActiveDiffersFromNormal();
     ::InvalidateRect(m_hWnd, nullptr, TRUE);
 }
 
 void CSkinButton::SetCheckImage(int nImage) {
     m_nCurImage = nImage;
     UpdateIconSize();
-    m_bRedrawBackground = TRUE;
     ::InvalidateRect(m_hWnd, nullptr, TRUE);
 }
 
@@ -246,13 +224,12 @@ void CSkinButton::UpdateDrawState(UINT itemState, DWORD dwStyle) {
 }
 
 void CSkinButton::PaintBackground(CDC* pDC, const CRect& rcItem) {
-    if (m_bTransparent) {
-        CRect rcScreen = rcItem;
-        ClientToScreen(&rcScreen);
-        SkinRedrawParentBackground(this, rcScreen);
-    } else {
+    // Into the item's own device context: a paint may be clipped to a part
+    // of the button, and the caption drawn after it is clipped the same way.
+    if (m_bTransparent)
+        SkinPaintParentBackground(this, pDC);
+    else
         pDC->FillRect(&rcItem, &m_brush);
-    }
 }
 
 void CSkinButton::PaintText(CDC* pDC, CRect rc) {
@@ -290,16 +267,12 @@ void CSkinButton::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) {
     dc.Attach(lpDrawItemStruct->hDC);
     dc.SetBkMode(TRANSPARENT);
 
-    const DWORD dwStyle = GetStyle();
-    UpdateDrawState(lpDrawItemStruct->itemState, dwStyle);
+    UpdateDrawState(lpDrawItemStruct->itemState, GetStyle());
 
-    if (ButtonNeedsBackground(dwStyle, m_dwLastStyle, m_bRedrawBackground || m_bLookChanged, m_bFocused != FALSE,
-                              m_bMouseOver != FALSE, ActiveDiffersFromNormal() != FALSE)) {
-        PaintBackground(&dc, rcItem);
-        m_dwLastStyle = dwStyle;
-        m_bRedrawBackground = FALSE;
-        m_bLookChanged = FALSE;
-    }
+    // Every drawing starts from the background: text is smoothed at its
+    // edges, and a caption drawn over the last one (in another state's
+    // colour, or in the same) blends into it and thickens.
+    PaintBackground(&dc, rcItem);
 
     // The icon goes through an off-screen copy of what is there, so it is
     // blended over the background in one step.

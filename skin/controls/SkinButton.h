@@ -49,7 +49,6 @@ public:
 protected:
     virtual void PreSubclassWindow();
     virtual BOOL PreTranslateMessage(MSG* pMsg);
-    virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
 
     LRESULT OnMouseLeave(WPARAM wParam, LPARAM lParam);
     LRESULT OnMouseEnter(WPARAM wParam, LPARAM lParam);
@@ -72,8 +71,8 @@ private:
     void PaintIcon(CDC* pDC, CRect rc);
     void PaintText(CDC* pDC, CRect rc);
     void PaintBorder(CDC* pDC, const CRect& rc);
-    // imgActive and imgNormal of the current set are different icons.
-    BOOL ActiveDiffersFromNormal() const;
+    // Invalidates the whole button, with erasing, once it has a window.
+    void InvalidateIfCreated();
     void SetCheckImage(int nImage);
     void ClearRadioGroup();
 
@@ -84,9 +83,7 @@ protected:
     BOOL m_bGrayed;
     BOOL m_bShowBorder;
     BOOL m_bTransparent;
-    BOOL m_bRedrawBackground;
     int m_nTextAlign;
-    DWORD m_dwLastStyle;
     int m_nType;
     BYTE m_cyIcon;
     BYTE m_cxIcon;
@@ -107,11 +104,4 @@ private:
     // The cursor was made here (the built-in hand) and is destroyed here; the
     // system's shared hand cursor is never destroyed.
     BOOL m_bOwnCursor;
-    // A setter changed the look of the window (border, icons): the next
-    // drawing repaints the background first. m_bRedrawBackground cannot
-    // carry this, as every message but WM_SETTEXT clears it before the
-    // paint comes, and a transparent button erases nothing, so the old
-    // border or caption would stay on the screen.
-    BOOL m_bLookChanged;
-    void LookChanged();
 };

@@ -64,7 +64,6 @@ constexpr std::uint32_t kSkinDtCalcRect = 0x0400;
 constexpr std::uint32_t kSkinDtNoPrefix = 0x0800;
 
 // Window messages the cores reason about.
-constexpr std::uint32_t kSkinWmSetText = 0x000C;
 constexpr std::uint32_t kSkinWmLButtonDown = 0x0201;
 constexpr std::uint32_t kSkinWmLButtonDblClk = 0x0203;
 constexpr std::uint32_t kSkinWmMouseLeave = 0x02A3;

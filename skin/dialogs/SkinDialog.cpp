@@ -176,6 +176,25 @@ void CSkinDialog::RedrawBackground(RECT rcScreen) {
     dc.SelectClipRgn(nullptr);
 }
 
+void CSkinDialog::PaintBackgroundUnder(HWND hChild, CDC* pDC) {
+    if (m_transparent) {
+        CWnd* pParent = GetParent();
+        if (CSkinDialog* pSkinParent =
+                dynamic_cast<CSkinDialog*>(CWnd::FromHandlePermanent(pParent != nullptr ? pParent->m_hWnd : nullptr)))
+            pSkinParent->PaintBackgroundUnder(hChild, pDC);
+        return;
+    }
+    if (!::IsWindow(m_hWnd) || pDC == nullptr) return;
+    // The child's device context, moved so that it draws in this dialog's
+    // client coordinates.
+    POINT origin = {0, 0};
+    ::MapWindowPoints(hChild, m_hWnd, &origin, 1);
+    POINT previous = {0, 0};
+    ::OffsetViewportOrgEx(pDC->GetSafeHdc(), -origin.x, -origin.y, &previous);
+    OnEraseBkgnd(pDC);
+    ::SetViewportOrgEx(pDC->GetSafeHdc(), previous.x, previous.y, nullptr);
+}
+
 void CSkinDialog::ApplyRoundRegion() {
     RECT rcWindow;
     ::GetWindowRect(m_hWnd, &rcWindow);

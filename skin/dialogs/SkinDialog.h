@@ -34,6 +34,10 @@ public:
     // transparent child control about to draw over it. A transparent dialog
     // hands the request to its parent.
     void RedrawBackground(RECT rcScreen);
+    // Paints the dialog's background into pDC, a device context of the
+    // descendant hChild, where it lies under hChild; within pDC's clipping.
+    // A transparent dialog hands the request to its parent.
+    void PaintBackgroundUnder(HWND hChild, CDC* pDC);
     void ApplyRoundRegion();
 
     // What the tests and the drawing read back.

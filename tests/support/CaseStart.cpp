@@ -10,8 +10,9 @@
 // parked in the screen's bottom-right corner, where no case puts a window,
 // buttons and modifier keys are released, and every visible top-level window
 // of an earlier case is closed (its process ended if it does not close).
-// System colours belong to the whole desktop too: those a case changes are
-// put back when it ends, or every later case would paint in them.
+// System colours belong to the whole desktop too, and so does font
+// smoothing: what a case changes is put back when it ends, or every later
+// case would paint with it.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -123,6 +124,34 @@ std::vector<std::string> ResetDesktop() {
     return done;
 }
 
+// The desktop's settings a case may change besides its colours.
+struct CDesktopLook {
+    BOOL bSmoothing = FALSE;
+    UINT nSmoothingType = 0;
+    UINT nSmoothingOrientation = 0;
+
+    static CDesktopLook Read() {
+        CDesktopLook look;
+        SystemParametersInfoA(SPI_GETFONTSMOOTHING, 0, &look.bSmoothing, 0);
+        SystemParametersInfoA(SPI_GETFONTSMOOTHINGTYPE, 0, &look.nSmoothingType, 0);
+        SystemParametersInfoA(SPI_GETFONTSMOOTHINGORIENTATION, 0, &look.nSmoothingOrientation, 0);
+        return look;
+    }
+
+    // Sets back what differs from now, as a case sets it: in the prefix,
+    // and every window told.
+    void PutBack(const CDesktopLook& now) const {
+        const UINT update = SPIF_UPDATEINIFILE | SPIF_SENDCHANGE;
+        if (now.bSmoothing != bSmoothing) SystemParametersInfoA(SPI_SETFONTSMOOTHING, bSmoothing, nullptr, update);
+        if (now.nSmoothingType != nSmoothingType)
+            SystemParametersInfoA(SPI_SETFONTSMOOTHINGTYPE, 0,
+                                  reinterpret_cast<PVOID>(static_cast<UINT_PTR>(nSmoothingType)), update);
+        if (now.nSmoothingOrientation != nSmoothingOrientation)
+            SystemParametersInfoA(SPI_SETFONTSMOOTHINGORIENTATION, 0,
+                                  reinterpret_cast<PVOID>(static_cast<UINT_PTR>(nSmoothingOrientation)), update);
+    }
+};
+
 class CCaseStart : public testing::EmptyTestEventListener {
 public:
     void OnTestStart(const testing::TestInfo&) override {
@@ -133,6 +162,7 @@ public:
             return;
         }
         for (int i = 0; i < kSysColorCount; ++i) m_sysColors[i] = GetSysColor(i);
+        m_look = CDesktopLook::Read();
         for (const std::string& line : ResetDesktop()) std::printf("before the case: %s\n", line.c_str());
         for (HWND window : VisibleTopLevelWindows())
             ADD_FAILURE() << "a window of an earlier case is still shown: " << Describe(window);
@@ -148,12 +178,14 @@ public:
             colors.push_back(m_sysColors[i]);
         }
         if (!indices.empty()) SetSysColors(static_cast<int>(indices.size()), indices.data(), colors.data());
+        m_look.PutBack(CDesktopLook::Read());
         m_lock.Release();
     }
 
 private:
     CDesktopInputLock m_lock;
     COLORREF m_sysColors[kSysColorCount] = {};
+    CDesktopLook m_look;
 };
 
 const bool g_bRegistered = [] {

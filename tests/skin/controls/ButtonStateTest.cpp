@@ -162,15 +162,7 @@ TEST(ButtonState, BorderOnlyOnPushButtonsThatShowIt) {
     }
 }
 
-TEST(ButtonState, BackgroundRepaintRule) {
-    EXPECT_FALSE(ButtonNeedsBackground(0x5001400B, 0x5001400B, false, false, false, false));
-    EXPECT_TRUE(ButtonNeedsBackground(0x5001400B, 0, false, false, false, false)) << "first paint";
-    EXPECT_TRUE(ButtonNeedsBackground(0x5001400B, 0x5001400B, true, false, false, false));
-    EXPECT_TRUE(ButtonNeedsBackground(0x5001400B, 0x5001400B, false, true, true, true));
-    EXPECT_FALSE(ButtonNeedsBackground(0x5001400B, 0x5001400B, false, true, true, false));
-    EXPECT_FALSE(ButtonNeedsBackground(0x5001400B, 0x5001400B, false, true, false, true));
-    EXPECT_TRUE(ButtonRedrawFlagForMessage(kSkinWmSetText));
-    EXPECT_FALSE(ButtonRedrawFlagForMessage(0x000F /* WM_PAINT */));
+TEST(ButtonState, HoverAndDoubleClickMessages) {
     EXPECT_EQ(SkinPreTranslateMessageId(kSkinWmLButtonDblClk), kSkinWmLButtonDown);
     EXPECT_EQ(SkinPreTranslateMessageId(0x0202), 0x0202u);
     EXPECT_EQ(WM_SKIN_MOUSEENTER, 0x0400u + kSkinWmMouseLeave);

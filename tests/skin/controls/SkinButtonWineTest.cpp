@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <cstdlib>
+#include <functional>
 #include <string>
 
 #include "framework/Dialog.h"
@@ -125,6 +126,31 @@ protected:
     CProbeButton m_buttons[IDC_OPAQUE - IDC_PUSH + 1];
     CHostDialog m_dlg;
     HICON m_icon = nullptr;
+};
+
+DWORD WINAPI RedrawWholeWindow(LPVOID hWnd) {
+    ::RedrawWindow(static_cast<HWND>(hWnd), nullptr, nullptr,
+                   RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    return 0;
+}
+
+// The desktop's font smoothing set to subpixel (ClearType) in the prefix, as
+// customers run Windows, before the dialog and its fonts are made. Text
+// smoothed at its edges is blended into what is under it, so a caption drawn
+// over the last one thickens (and keeps a fringe of the last state's
+// colour). Wine renders subpixel text only with a FreeType built for it;
+// without, it smooths in gray, which blends just the same. The case end puts
+// the setting back (CaseStart.cpp).
+class ButtonRepaintTest : public ButtonDialogTest {
+protected:
+    void SetUp() override {
+        const UINT update = SPIF_UPDATEINIFILE | SPIF_SENDCHANGE;
+        ASSERT_TRUE(::SystemParametersInfoA(SPI_SETFONTSMOOTHING, TRUE, nullptr, update));
+        ASSERT_TRUE(::SystemParametersInfoA(SPI_SETFONTSMOOTHINGTYPE, 0,
+                                            reinterpret_cast<PVOID>(static_cast<UINT_PTR>(FE_FONTSMOOTHINGCLEARTYPE)),
+                                            update));
+        ButtonDialogTest::SetUp();
+    }
 };
 
 }  // namespace
@@ -411,4 +437,66 @@ TEST_F(ButtonDialogTest, CaptionWithALineFeedIsDrawnAsLinesFromTheTop) {
     inkRows(&top3, &bottom3);
     EXPECT_EQ(top3, top1);
     EXPECT_EQ(bottom3, bottom1);
+}
+
+TEST_F(ButtonRepaintTest, EveryPaintGivesThePixelsOfOne) {
+    HWND hDlg = m_dlg.m_hWnd;
+    HWND hButton = Item(IDC_NOBORDER);
+    auto paintNow = [&] {
+        ::RedrawWindow(hButton, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+        Pump(hDlg, 30);
+    };
+    const CPixelImage once = Capture(hButton);
+    ASSERT_FALSE(once.IsEmpty());
+    const RECT all = {0, 0, once.m_nWidth, once.m_nHeight};
+    ASSERT_GT(CountColour(once, all, kNormal), 0) << "no caption";
+    ASSERT_LT(CountColour(once, all, kNormal) + CountColour(once, all, kDialogBackground),
+              once.m_nWidth * once.m_nHeight)
+        << "the caption is not smoothed: nothing here could blend";
+
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+    } const steps[] = {
+        {"painted again in the same state", [&] { paintNow(); }},
+        {"painted three more times",
+         [&] {
+             for (int i = 0; i < 3; ++i) paintNow();
+         }},
+        {"hovered, then left",
+         [&] {
+             ::SendMessageA(hButton, WM_SKIN_MOUSEENTER, 0, 0);
+             paintNow();
+             ::SendMessageA(hButton, WM_MOUSELEAVE, 0, 0);
+             paintNow();
+         }},
+        // Parent and children at once, asked for by another thread (as by
+        // another program): the button is then drawn twice, the second time
+        // with its paint clipped to nothing.
+        {"the whole dialog redrawn from another thread",
+         [&] {
+             HANDLE hThread = ::CreateThread(nullptr, 0, &RedrawWholeWindow, hDlg, 0, nullptr);
+             ASSERT_NE(hThread, nullptr);
+             EXPECT_TRUE(PumpUntil(
+                 hDlg, [&] { return ::WaitForSingleObject(hThread, 0) == WAIT_OBJECT_0; }, 5000));
+             ::CloseHandle(hThread);
+             Pump(hDlg, 30);
+         }},
+        {"focused, then the focus moved away",
+         [&] {
+             Focus(IDC_NOBORDER);
+             paintNow();
+             Focus(IDC_EDIT);
+             paintNow();
+         }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.act();
+        const CPixelImage now = Capture(hButton);
+        ASSERT_EQ(now.m_pixels.size(), once.m_pixels.size());
+        int nChanged = 0;
+        for (size_t i = 0; i < now.m_pixels.size(); ++i) nChanged += now.m_pixels[i] != once.m_pixels[i];
+        EXPECT_EQ(nChanged, 0) << "pixels that differ from a single paint";
+    }
 }
