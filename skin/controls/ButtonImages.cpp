@@ -192,8 +192,11 @@ void CSkinButton::BuildCheckImages() {
     const bool bFlat = (GetStyle() & kSkinBsFlat) != 0;
 
     CClientDC dcControl(this);
-    const int cx = CheckImageExtent(::GetSystemMetrics(SM_CXMENUCHECK), dcControl.GetDeviceCaps(LOGPIXELSX));
-    const int cy = CheckImageExtent(::GetSystemMetrics(SM_CYMENUCHECK), dcControl.GetDeviceCaps(LOGPIXELSY));
+    // The metric is in the pixels the process draws in: the system scales it
+    // for a process that is aware of the display's resolution, and gives an
+    // unaware one the 96 DPI size and stretches its windows itself.
+    const int cx = ::GetSystemMetrics(SM_CXMENUCHECK);
+    const int cy = ::GetSystemMetrics(SM_CYMENUCHECK);
     RECT rc;
     ::SetRect(&rc, 0, 0, cx, cy);
 

@@ -185,10 +185,3 @@ bool ButtonFrameState(bool radio, bool mask, int set, int slot, bool flat, std::
     *state = value;
     return true;
 }
-
-int CheckImageExtent(int menuCheckMetric, int dotsPerInch) {
-    // A device without a resolution keeps the metric unscaled rather than
-    // dividing by zero.
-    if (dotsPerInch <= 0) return menuCheckMetric;
-    return menuCheckMetric * 96 / dotsPerInch;
-}

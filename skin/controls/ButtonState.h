@@ -146,8 +146,6 @@ constexpr std::uint32_t kSkinDfcButton = 4;
 // check box's mask (it stays all black) and for a set or slot outside the
 // tables.
 bool ButtonFrameState(bool radio, bool mask, int set, int slot, bool flat, std::uint32_t* state);
-// Side of the check image: the menu check metric scaled to 96 dots per inch.
-int CheckImageExtent(int menuCheckMetric, int dotsPerInch);
 
 // The hand cursor is the system's IDC_HAND on the NT platform from version 5
 // on, and the built-in bitmap elsewhere.

@@ -293,10 +293,7 @@ TEST(ButtonState, RadioFrameStates) {
     EXPECT_FALSE(ButtonFrameState(false, false, 0, 4, false, &state));
 }
 
-TEST(ButtonState, CheckImageExtentAndCursorChoice) {
-    EXPECT_EQ(CheckImageExtent(13, 96), 13);
-    EXPECT_EQ(CheckImageExtent(15, 120), 12);
-    EXPECT_EQ(CheckImageExtent(13, 0), 13) << "no division by zero";
+TEST(ButtonState, CursorChoice) {
     EXPECT_TRUE(UseSystemHandCursor(2, 5));
     EXPECT_TRUE(UseSystemHandCursor(2, 6));
     EXPECT_FALSE(UseSystemHandCursor(2, 4));
