@@ -8,6 +8,7 @@
 #include "framework/Strings.h"
 #include "skin/controls/ButtonState.h"
 #include "skin/controls/SkinBackgroundHost.h"
+#include "skin/controls/SkinContrast.h"
 
 static_assert(kSkinDtCenter == DT_CENTER && kSkinDtRight == DT_RIGHT && kSkinDtVCenter == DT_VCENTER &&
                   kSkinDtBottom == DT_BOTTOM && kSkinDtSingleLine == DT_SINGLELINE,
@@ -88,7 +89,8 @@ void CSkinButton::UpdateBackgroundBrush() {
     if (m_bTransparent)
         m_brush.CreateStockObject(NULL_BRUSH);
     else
-        m_brush.CreateSolidBrush(ResolveBackgroundColor(m_crBackground, ::GetSysColor(COLOR_BTNFACE)));
+        m_brush.CreateSolidBrush(SkinContrastColor(
+            SkinHighContrastOn(), ResolveBackgroundColor(m_crBackground, ::GetSysColor(COLOR_BTNFACE)), COLOR_WINDOW));
 }
 
 void CSkinButton::PreSubclassWindow() {
@@ -236,7 +238,13 @@ void CSkinButton::PaintText(CDC* pDC, CRect rc) {
     CFont* pOldFont = m_font.GetSafeHandle() != nullptr ? pDC->SelectObject(&m_font) : nullptr;
     const ButtonVisual visual =
         ButtonVisualState(m_bGrayed != FALSE, m_bMouseOver != FALSE, m_bFocused != FALSE, m_bPressed != FALSE);
-    const ButtonTextColors colors = {m_crTextNormal, m_crTextActive, m_crTextPressed};
+    const BOOL bHighContrast = SkinHighContrastOn();
+    // Check boxes and radio buttons keep one caption colour in every state.
+    const bool bCheckLike = IsCheckLikeButton(m_nType);
+    const ButtonTextColors colors = {
+        SkinContrastColor(bHighContrast, m_crTextNormal, COLOR_WINDOWTEXT),
+        SkinContrastColor(bHighContrast, m_crTextActive, bCheckLike ? COLOR_WINDOWTEXT : COLOR_HOTLIGHT),
+        SkinContrastColor(bHighContrast, m_crTextPressed, bCheckLike ? COLOR_WINDOWTEXT : COLOR_HIGHLIGHT)};
     pDC->SetTextColor(ButtonTextColor(visual, colors, ::GetSysColor(COLOR_GRAYTEXT)));
 
     const std::uint32_t align = static_cast<std::uint32_t>(m_nTextAlign);
@@ -252,7 +260,7 @@ void CSkinButton::PaintText(CDC* pDC, CRect rc) {
 void CSkinButton::PaintBorder(CDC* pDC, const CRect& rc) {
     if (!ButtonDrawsBorder(m_bShowBorder != FALSE, m_nType)) return;
     HDC hDC = pDC->GetSafeHdc();
-    HPEN hPen = ::CreatePen(PS_SOLID, 1, m_crBorder);
+    HPEN hPen = ::CreatePen(PS_SOLID, 1, SkinContrastColor(SkinHighContrastOn(), m_crBorder, COLOR_WINDOWTEXT));
     HGDIOBJ hOldBrush = ::SelectObject(hDC, ::GetStockObject(NULL_BRUSH));
     HGDIOBJ hOldPen = hPen != nullptr ? ::SelectObject(hDC, hPen) : nullptr;
     ::RoundRect(hDC, rc.left, rc.top, rc.right, rc.bottom, 0, 0);

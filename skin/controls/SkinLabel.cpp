@@ -3,6 +3,7 @@
 #include "framework/DeviceContext.h"
 #include "skin/controls/LabelStyle.h"
 #include "skin/controls/SkinBackgroundHost.h"
+#include "skin/controls/SkinContrast.h"
 
 static_assert(kSkinSsCenter == SS_CENTER && kSkinSsRight == SS_RIGHT && kSkinSsCenterImage == SS_CENTERIMAGE,
               "static styles");
@@ -58,7 +59,8 @@ void CSkinLabel::UpdateBackgroundBrush() {
     if (m_bTransparent)
         m_brush.CreateStockObject(NULL_BRUSH);
     else
-        m_brush.CreateSolidBrush(ResolveBackgroundColor(m_crBackground, ::GetSysColor(COLOR_BTNFACE)));
+        m_brush.CreateSolidBrush(SkinContrastColor(
+            SkinHighContrastOn(), ResolveBackgroundColor(m_crBackground, ::GetSysColor(COLOR_BTNFACE)), COLOR_WINDOW));
 }
 
 void CSkinLabel::PreSubclassWindow() {
@@ -126,7 +128,10 @@ void CSkinLabel::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) {
     CString strText;
     GetWindowText(strText);
     CFont* pOldFont = m_font.GetSafeHandle() != nullptr ? pDC->SelectObject(&m_font) : nullptr;
-    pDC->SetTextColor(LabelTextColor(m_bMouseOver != FALSE, m_bVisited != FALSE, m_crText, m_crHover, m_crVisited));
+    pDC->SetTextColor(
+        SkinContrastColor(SkinHighContrastOn(),
+                          LabelTextColor(m_bMouseOver != FALSE, m_bVisited != FALSE, m_crText, m_crHover, m_crVisited),
+                          COLOR_WINDOWTEXT));
     const int nOldMode = pDC->SetBkMode(TRANSPARENT);
     CRect rc;
     GetClientRect(&rc);

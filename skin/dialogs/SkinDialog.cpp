@@ -2,6 +2,7 @@
 
 #include "framework/DeviceContext.h"
 #include "framework/Geometry.h"
+#include "skin/controls/SkinContrast.h"
 
 #include <cstring>
 
@@ -28,6 +29,8 @@ BEGIN_MESSAGE_MAP(CSkinDialog, CDialog)
     ON_WM_ERASEBKGND()
     ON_WM_CTLCOLOR()
     ON_WM_LBUTTONDOWN()
+    ON_MESSAGE(WM_SYSCOLORCHANGE, OnSystemLookChange)
+    ON_MESSAGE(WM_SETTINGCHANGE, OnSystemLookChange)
 END_MESSAGE_MAP()
 
 CSkinDialog::CSkinDialog(UINT nIDTemplate, CWnd* pParent)
@@ -49,7 +52,8 @@ CSkinDialog::CSkinDialog(UINT nIDTemplate, CWnd* pParent)
       m_titleText("X"),
       m_bevel(),
       m_colBevelLight(kSkinDialogBevelLight),
-      m_titleMode(TitleNone) {
+      m_titleMode(TitleNone),
+      m_bHighContrast(FALSE) {
     m_nullBrush.CreateStockObject(NULL_BRUSH);
 }
 
@@ -65,7 +69,29 @@ void CSkinDialog::DoDataExchange(CDataExchange*) {}
 
 void CSkinDialog::RemakeBackgroundBrush() {
     if (m_bgBrush.GetSafeHandle() != nullptr) m_bgBrush.DeleteObject();
-    m_bgBrush.CreateSolidBrush(m_colBackground);
+    m_bgBrush.CreateSolidBrush(BackgroundColor());
+}
+
+COLORREF CSkinDialog::Shown(COLORREF crFixed, int nSysColor) const {
+    return SkinContrastColor(m_bHighContrast, crFixed, nSysColor);
+}
+
+COLORREF CSkinDialog::BackgroundColor() const { return Shown(m_colBackground, COLOR_WINDOW); }
+
+COLORREF CSkinDialog::TextColor() const { return Shown(m_colText, COLOR_WINDOWTEXT); }
+
+LRESULT CSkinDialog::OnSystemLookChange(WPARAM, LPARAM) {
+    const LRESULT lResult = Default();
+    const BOOL bWasHighContrast = m_bHighContrast;
+    m_bHighContrast = SkinHighContrastOn();
+    // Without high contrast the dialog keeps its own colours: nothing to redo.
+    if (m_bHighContrast || bWasHighContrast) {
+        RemakeBackgroundBrush();
+        // Parent first, then the children over it, at once.
+        ::RedrawWindow(m_hWnd, nullptr, nullptr,
+                       RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    }
+    return lResult;
 }
 
 BOOL CSkinDialog::OnInitDialog() {
@@ -76,6 +102,7 @@ BOOL CSkinDialog::OnInitDialog() {
     const SkinTitleFont standard = StandardTitleFont();
     SetTitleFont(&standard, FALSE);
     if (m_titleMode != TitleNone) SetWindowText(m_titleText);
+    m_bHighContrast = SkinHighContrastOn();
     RemakeBackgroundBrush();
     return TRUE;
 }
@@ -249,7 +276,7 @@ BOOL CSkinDialog::OnEraseBkgnd(CDC* pDC) {
     RECT rcClient;
     GetClientRect(&rcClient);
     HDC hDC = pDC->GetSafeHdc();
-    HPEN hPen = ::CreatePen(PS_SOLID, 1, m_colBorder);
+    HPEN hPen = ::CreatePen(PS_SOLID, 1, Shown(m_colBorder, COLOR_WINDOWTEXT));
     HGDIOBJ hOldBrush = ::SelectObject(hDC, m_useImage ? ::GetStockObject(NULL_BRUSH) : m_bgBrush.GetSafeHandle());
     HGDIOBJ hOldPen = hPen != nullptr ? ::SelectObject(hDC, hPen) : nullptr;
     if (m_cornerRadius != 0)
@@ -265,11 +292,13 @@ BOOL CSkinDialog::OnEraseBkgnd(CDC* pDC) {
             m_titleFont.GetSafeHandle() != nullptr ? ::SelectObject(hDC, m_titleFont.GetSafeHandle()) : nullptr;
         if (m_titleMode != TitleTextOnly) {
             const RECT rcTitle = ToRect(title);
-            pDC->FillSolidRect(&rcTitle, m_colTitle);
-            if (m_titleMode == TitleBevel) DrawTitleBevel(pDC, title.left, title.top, title.right, title.bottom);
+            pDC->FillSolidRect(&rcTitle, Shown(m_colTitle, COLOR_ACTIVECAPTION));
+            if (m_titleMode == TitleBevel && !m_bHighContrast)
+                DrawTitleBevel(pDC, title.left, title.top, title.right, title.bottom);
         }
         ::SetBkMode(hDC, TRANSPARENT);
-        ::SetTextColor(hDC, m_colTitleText);
+        // Text only: the title stands on the dialog's background.
+        ::SetTextColor(hDC, Shown(m_colTitleText, m_titleMode == TitleTextOnly ? COLOR_WINDOWTEXT : COLOR_CAPTIONTEXT));
         RECT rcText = ToRect(TitleTextRect(title, m_titleFormat, m_titleMargin, m_cornerRadius));
         ::DrawTextA(hDC, m_titleText, m_titleText.GetLength(), &rcText, m_titleFormat);
         if (hOldFont != nullptr) ::SelectObject(hDC, hOldFont);
@@ -301,23 +330,23 @@ HBRUSH CSkinDialog::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor) {
     if (pWnd != nullptr && pWnd->m_hWnd != nullptr) ::GetClassNameA(pWnd->m_hWnd, className, sizeof(className));
     switch (ChooseCtlColor(nCtlColor, className, m_colorEdits != 0, m_transparent != 0, m_useImage != 0)) {
     case SkinCtlColor::DialogColors:
-        pDC->SetTextColor(m_colText);
-        pDC->SetBkColor(m_colBackground);
+        pDC->SetTextColor(TextColor());
+        pDC->SetBkColor(BackgroundColor());
         return static_cast<HBRUSH>(m_bgBrush.GetSafeHandle());
     case SkinCtlColor::GrayText:
         pDC->SetTextColor(::GetSysColor(COLOR_GRAYTEXT));
-        pDC->SetBkColor(m_colBackground);
+        pDC->SetBkColor(BackgroundColor());
         return static_cast<HBRUSH>(m_bgBrush.GetSafeHandle());
     case SkinCtlColor::TrackbarBrush:
-        pDC->SetTextColor(m_colText);
+        pDC->SetTextColor(TextColor());
         return static_cast<HBRUSH>(m_bgBrush.GetSafeHandle());
     case SkinCtlColor::StaticTransparent:
-        pDC->SetTextColor(m_colText);
+        pDC->SetTextColor(TextColor());
         pDC->SetBkMode(TRANSPARENT);
         return static_cast<HBRUSH>(m_nullBrush.GetSafeHandle());
     case SkinCtlColor::StaticOpaque:
-        pDC->SetTextColor(m_colText);
-        pDC->SetBkColor(m_colBackground);
+        pDC->SetTextColor(TextColor());
+        pDC->SetBkColor(BackgroundColor());
         return static_cast<HBRUSH>(m_nullBrush.GetSafeHandle());
     case SkinCtlColor::Default: break;
     }

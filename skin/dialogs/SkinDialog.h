@@ -56,6 +56,9 @@ protected:
     BOOL OnEraseBkgnd(CDC* pDC);
     HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
     void OnLButtonDown(UINT nFlags, CPoint point);
+    // The system's colours or settings changed (high contrast switched, or
+    // its colours chosen anew): the dialog and its children repaint in them.
+    LRESULT OnSystemLookChange(WPARAM wParam, LPARAM lParam);
 
     void ComputeBevelColors();
     void DrawTitleBevel(CDC* pDC, int left, int top, int right, int bottom);
@@ -88,6 +91,14 @@ protected:
     int m_titleMode;
 
 private:
+    // High contrast was on when the dialog initialised or last heard of a
+    // change: it then draws in the system's colours (SkinContrast.h).
+    BOOL m_bHighContrast;
+
+    // Under high contrast the system colour of the part's role, else its own.
+    COLORREF Shown(COLORREF crFixed, int nSysColor) const;
+    COLORREF BackgroundColor() const;
+    COLORREF TextColor() const;
     void RemakeBackgroundBrush();
     BOOL HasImage() const;
     void PaintImage(CDC* pDC, const RECT& rcClient);

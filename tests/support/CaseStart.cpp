@@ -10,9 +10,9 @@
 // parked in the screen's bottom-right corner, where no case puts a window,
 // buttons and modifier keys are released, and every visible top-level window
 // of an earlier case is closed (its process ended if it does not close).
-// System colours belong to the whole desktop too, and so does font
-// smoothing: what a case changes is put back when it ends, or every later
-// case would paint with it.
+// System colours belong to the whole desktop too, and so do font smoothing
+// and high contrast: what a case changes is put back when it ends, or every
+// later case would paint with it.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -129,12 +129,16 @@ struct CDesktopLook {
     BOOL bSmoothing = FALSE;
     UINT nSmoothingType = 0;
     UINT nSmoothingOrientation = 0;
+    DWORD dwHighContrast = 0;
 
     static CDesktopLook Read() {
         CDesktopLook look;
         SystemParametersInfoA(SPI_GETFONTSMOOTHING, 0, &look.bSmoothing, 0);
         SystemParametersInfoA(SPI_GETFONTSMOOTHINGTYPE, 0, &look.nSmoothingType, 0);
         SystemParametersInfoA(SPI_GETFONTSMOOTHINGORIENTATION, 0, &look.nSmoothingOrientation, 0);
+        HIGHCONTRASTA hc = {};
+        hc.cbSize = sizeof hc;
+        if (SystemParametersInfoA(SPI_GETHIGHCONTRAST, sizeof hc, &hc, 0)) look.dwHighContrast = hc.dwFlags;
         return look;
     }
 
@@ -149,6 +153,12 @@ struct CDesktopLook {
         if (now.nSmoothingOrientation != nSmoothingOrientation)
             SystemParametersInfoA(SPI_SETFONTSMOOTHINGORIENTATION, 0,
                                   reinterpret_cast<PVOID>(static_cast<UINT_PTR>(nSmoothingOrientation)), update);
+        if (now.dwHighContrast != dwHighContrast) {
+            HIGHCONTRASTA hc = {};
+            hc.cbSize = sizeof hc;
+            hc.dwFlags = dwHighContrast;
+            SystemParametersInfoA(SPI_SETHIGHCONTRAST, sizeof hc, &hc, update);
+        }
     }
 };
 
