@@ -35,19 +35,23 @@ const WORD* SkipNameOrOrdinal(const WORD* p) {
     return p + 1;
 }
 
-// The window class a dialog template names, in the form the creation hook
-// compares: the system's dialog class when it names none, else its atom or
-// its name (pointing into the template).
-LPCWSTR DialogTemplateClass(LPCDLGTEMPLATE lpTemplate) {
+// The window class a dialog template names: the system's dialog class when
+// it names none, else its atom or its name (pointing into the template).
+struct DialogClass {
+    ATOM atom;
+    LPCWSTR lpszName;
+};
+
+DialogClass DialogTemplateClass(LPCDLGTEMPLATE lpTemplate) {
     const WORD* p = reinterpret_cast<const WORD*>(lpTemplate);
     // DLGTEMPLATEEX: dlgVer 1, signature 0xFFFF, help id, extended style,
     // style, item count, x, y, cx, cy (13 words); DLGTEMPLATE: style,
     // extended style, item count, x, y, cx, cy (9 words). Then the menu.
     const bool bExtended = p[0] == 1 && p[1] == 0xFFFF;
     p = SkipNameOrOrdinal(p + (bExtended ? 13 : 9));
-    if (p[0] == 0) return MAKEINTRESOURCEW(0x8002);  // the system's dialog class, WC_DIALOG
-    if (p[0] == 0xFFFF) return MAKEINTRESOURCEW(p[1]);
-    return reinterpret_cast<LPCWSTR>(p);
+    if (p[0] == 0) return DialogClass{0x8002, nullptr};  // the system's dialog class, WC_DIALOG
+    if (p[0] == 0xFFFF) return DialogClass{p[1], nullptr};
+    return DialogClass{0, reinterpret_cast<LPCWSTR>(p)};
 }
 
 }  // namespace
@@ -102,7 +106,8 @@ LPCDLGTEMPLATE CDialog::LoadTemplate(LPCSTR lpszTemplateName, HINSTANCE* phInst)
 
 HWND CDialog::CreateFromTemplate(LPCDLGTEMPLATE lpTemplate, HINSTANCE hInst, HWND hWndParent) {
     m_bEndModal = FALSE;
-    AfxHookWindowCreate(this, DialogTemplateClass(lpTemplate), hWndParent);
+    const DialogClass cls = DialogTemplateClass(lpTemplate);
+    AfxHookWindowCreate(this, cls.atom, cls.lpszName, hWndParent);
     HWND hWnd = ::CreateDialogIndirectParamA(hInst, lpTemplate, hWndParent, &AfxDlgProc, 0);
     AfxUnhookWindowCreate();
     if (hWnd == nullptr) {

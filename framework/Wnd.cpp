@@ -84,8 +84,8 @@ LRESULT CALLBACK CbtFilterHook(int nCode, WPARAM wParam, LPARAM lParam) {
     return ::CallNextHookEx(hHook, nCode, wParam, lParam);
 }
 
-// The class name a creation was given, as the creation hook compares it: an
-// atom stays an atom.
+// The class name a creation was given, as the creation hook compares it;
+// empty for an atom.
 std::wstring WideClassName(LPCSTR lpszClassName) {
     if (lpszClassName == nullptr || IS_INTRESOURCE(lpszClassName)) return std::wstring();
     const int nChars = ::MultiByteToWideChar(CP_ACP, 0, lpszClassName, -1, nullptr, 0);
@@ -98,15 +98,14 @@ std::wstring WideClassName(LPCSTR lpszClassName) {
 
 }  // namespace
 
-void AfxHookWindowCreate(CWnd* pWnd, LPCWSTR lpszClass, HWND hWndParent) {
+void AfxHookWindowCreate(CWnd* pWnd, ATOM atomClass, LPCWSTR lpszClassName, HWND hWndParent) {
     WndThreadState& state = AfxGetWndThreadState();
     if (state.hHookCbt == nullptr) {
         state.hHookCbt = ::SetWindowsHookExA(WH_CBT, &CbtFilterHook, nullptr, ::GetCurrentThreadId());
         if (state.hHookCbt == nullptr) AfxThrowLastError(::GetLastError());
     }
-    const bool bAtom = lpszClass != nullptr && IS_INTRESOURCE(lpszClass);
-    state.atomClassInit = bAtom ? static_cast<ATOM>(reinterpret_cast<UINT_PTR>(lpszClass)) : 0;
-    state.strClassInit = lpszClass != nullptr && !bAtom ? lpszClass : L"";
+    state.atomClassInit = atomClass;
+    state.strClassInit = atomClass == 0 && lpszClassName != nullptr ? lpszClassName : L"";
     state.hWndParentInit = hWndParent;
     ++state.nCreateDepth;
     state.pWndInit = pWnd;
@@ -283,10 +282,10 @@ void CWnd::PreSubclassWindow() {}
 BOOL CWnd::CreateEx(DWORD dwExStyle, LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwStyle, int x, int y,
                     int nWidth, int nHeight, HWND hWndParent, HMENU nIDorHMenu, LPVOID lpParam) {
     if (m_hWnd != nullptr) return FALSE;
-    // An atom is handed on as it is; a name in the form the hook compares.
-    const std::wstring strClass = WideClassName(lpszClassName);
-    AfxHookWindowCreate(
-        this, IS_INTRESOURCE(lpszClassName) ? reinterpret_cast<LPCWSTR>(lpszClassName) : strClass.c_str(), hWndParent);
+    // The class as an atom, or as a name in the form the hook compares.
+    const ATOM atomClass =
+        IS_INTRESOURCE(lpszClassName) ? static_cast<ATOM>(reinterpret_cast<UINT_PTR>(lpszClassName)) : 0;
+    AfxHookWindowCreate(this, atomClass, WideClassName(lpszClassName).c_str(), hWndParent);
     HWND hWnd = ::CreateWindowExA(dwExStyle, lpszClassName, lpszWindowName, dwStyle, x, y, nWidth, nHeight, hWndParent,
                                   nIDorHMenu, ::GetModuleHandleA(nullptr), lpParam);
     AfxUnhookWindowCreate();

@@ -82,10 +82,10 @@ int AfxGetTempWrapperCount();
 // Binds pWnd to the window this thread is about to create (before its first
 // message) until the matching AfxUnhookWindowCreate; returns TRUE from the
 // unhook when the binding took place. The window is known by its class
-// (lpszClass: a name or an atom made with MAKEINTATOM; null: any) and by
-// the parent or owner handed to the creation. Windows the system or a hook
-// creates first on the thread (the input method's among them) are passed by.
-void AfxHookWindowCreate(CWnd* pWnd, LPCWSTR lpszClass, HWND hWndParent);
+// (its atom; or, for atom 0, its name; neither: any class) and by the parent
+// or owner handed to the creation. Windows the system or a hook creates
+// first on the thread (the input method's among them) are passed by.
+void AfxHookWindowCreate(CWnd* pWnd, ATOM atomClass, LPCWSTR lpszClassName, HWND hWndParent);
 BOOL AfxUnhookWindowCreate();
 
 // Frees this thread's temporary window, DC and GDI wrappers (at idle, when
