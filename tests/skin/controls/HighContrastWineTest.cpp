@@ -33,9 +33,9 @@ struct CRoleColours {
     COLORREF window, text, title, titleText, hot, pressed;
 };
 constexpr CRoleColours kDark = {RGB(16, 16, 16), RGB(255, 255, 0), RGB(0, 0, 160),
-                            RGB(0, 255, 0),  RGB(0, 255, 255), RGB(255, 128, 0)};
+                                RGB(0, 255, 0),  RGB(0, 255, 255), RGB(255, 128, 0)};
 constexpr CRoleColours kLight = {RGB(250, 250, 240), RGB(0, 0, 128), RGB(64, 0, 64),
-                             RGB(255, 200, 200), RGB(0, 96, 0),  RGB(128, 0, 0)};
+                                 RGB(255, 200, 200), RGB(0, 96, 0),  RGB(128, 0, 0)};
 
 void SetSystemPalette(const CRoleColours& p) {
     const int indices[] = {COLOR_WINDOW,      COLOR_WINDOWTEXT, COLOR_ACTIVECAPTION,
