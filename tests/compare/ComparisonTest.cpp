@@ -78,6 +78,73 @@ TEST(ComparisonTest, FilesPairByPathAndOccurrenceAndMoveByNameFirst) {
     EXPECT_EQ(2u, comparison.counts.same);  // ??.dll with ??.DLL, and unread.dat by its size
 }
 
+// Each log's tree kinds (s, i, c), then each difference as class, item and
+// the line on each side (a tree's by its first section), then the count
+// of files the same.
+std::string Outcome(const InventoryLog (&logs)[2], const InventoryComparison& comparison) {
+    static const char* const kClasses[] = {"changed", "moved", "missing", "extra", "not-comparable", "unreadable"};
+    std::string text;
+    for (const InventoryLog& log : logs) {
+        for (const LogTree& tree : log.trees) text += "sic"[static_cast<int>(tree.kind)];
+        text += " ";
+    }
+    for (const Difference& d : comparison.differences) {
+        const bool tree = d.item == DiffItem::kTree;
+        const int32_t indexes[2] = {d.reference, d.customer};
+        text += std::string(kClasses[static_cast<int>(d.kind)]) + (tree ? " tree" : " file");
+        for (int s = 0; s < 2; ++s) {
+            const InventoryLog& log = logs[s];
+            const int32_t i = indexes[s];
+            text += i < 0
+                        ? std::string(" -")
+                        : " " + std::to_string(tree ? log.sections[log.trees[i].firstSection].line : log.files[i].line);
+        }
+        text += ", ";
+    }
+    return text + std::to_string(comparison.counts.same) + " same";
+}
+
+// Which tree a lone \Corvalin\ tree is, on either side, and moves taken
+// only among files left without a partner, the first one included.
+TEST(ComparisonTest, LoneTreesAreSettledByTheOtherLogAndMovesTakeOnlyFilesLeftOver) {
+    const std::string d1(32, '1'), d2(32, '2');
+    const std::string lone = Section("D:\\Apps\\Corvalin\\");  // its files from line 8 on
+    const std::string shared = Section("C:\\CF\\Corvalin\\");
+    const std::string install = Section("C:\\P\\Desktop\\");
+    struct Case {
+        const char* what;
+        std::string reference, customer;
+        const char* outcome;
+    };
+    const Case cases[] = {
+        {"the reference's lone tree, its one file found in the customer's install tree", lone + Line(d1, "a", 1),
+         shared + Line(d2, "s", 1) + install + Line(d1, "a", 1), "i si extra tree - 6, extra file - 8, 1 same"},
+        {"more of its files found in the other's shared-files tree",
+         shared + Line(d1, "a", 1) + Line(d1, "b", 1) + install + Line(d1, "a", 1),
+         lone + Line(d1, "a", 1) + Line(d1, "b", 1), "si s missing tree 13 -, missing file 15 -, 2 same"},
+        {"as many in each", shared + Line(d1, "a", 1) + install + Line(d1, "a", 1), lone + Line(d1, "a", 1),
+         "si s missing tree 12 -, missing file 14 -, 1 same"},
+        {"the other log holds the install tree alone", install + Line(d1, "a", 1), lone + Line(d1, "a", 1),
+         "i s extra tree - 6, missing tree 6 -, moved file 8 8, 0 same"},
+        {"a copy of a file that has its partner is extra", install + Line(d1, "a", 1),
+         install + Line(d1, "a", 1) + Section("C:\\P\\Desktop\\x\\") + Line(d1, "b", 1), "i i extra file - 14, 1 same"},
+        {"so is a copy in the reference missing",
+         install + Line(d1, "a", 1) + Section("C:\\P\\Desktop\\x\\") + Line(d1, "b", 1), install + Line(d1, "a", 1),
+         "i i missing file 14 -, 1 same"},
+        {"a file moved, first in the reference", install + Line(d2, "m", 1) + Line(d1, "a", 1),
+         install + Line(d1, "a", 1) + Section("C:\\P\\Desktop\\x\\") + Line(d2, "m", 1), "i i moved file 8 14, 1 same"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string texts[2] = {Log(c.reference), Log(c.customer)};
+        InventoryLog logs[2];
+        ParseError error;
+        for (int s = 0; s < 2; ++s) ASSERT_TRUE(ParseInventoryLog(texts[s], logs[s], error)) << error.line;
+        const InventoryComparison comparison = CompareInventories(logs[0], logs[1]);
+        EXPECT_EQ(c.outcome, Outcome(logs, comparison));
+    }
+}
+
 TEST(ComparisonTest, ValuesCompareByTypeAndBytesAndRecordsByTheirKey) {
     const std::string reference = Script(
         "[HKLM\\B]\r\n"                 // 3
