@@ -64,6 +64,9 @@ TEST(InventoryLogTest, MalformedLinesNameTheLineAndWhatWasExpected) {
     };
     const Case cases[] = {
         {"MD5|File Name|Size\r\n", 1, "header line"},
+        {Log("").substr(0, 79) + "\n", 1, "not a line feed alone"},
+        {Log("").substr(0, 81) + "-\r\n", 2, "80 hyphens"},
+        {Log(folder + "X" + good.substr(1)), 8, "a file line (a digest or a space"},
         {Log(folder + "0123456789ABCDEF" + good.substr(16)), 8, "lower-case hexadecimal"},
         {Log(folder + good.substr(0, good.size() - 3) + "\r\n"), 8, "padded with spaces to 10"},
         {Log(folder + Line(kDigest, "a.dll", 0).replace(72, 1, "2147483648")), 8, "signed 32-bit"},
@@ -135,6 +138,11 @@ TEST(InventoryLogTest, SectionsAreToldApartIntoTrees) {
          "ii",
          false},
         {"components alone", {{w + "system\\", {"halvix.vxd"}}}, "c", false},
+        {"a component folder with no files found is none", {{"C:\\P\\", {"b"}}, {w + "system32\\", {}}}, "si", false},
+        {"nor is one listing another file",
+         {{"C:\\P\\", {"b"}}, {w + "system32\\", {"quend.dll", "pelvarn.dll", "x.dll"}}},
+         "si",
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
