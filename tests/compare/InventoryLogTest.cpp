@@ -74,6 +74,8 @@ TEST(InventoryLogTest, MalformedLinesNameTheLineAndWhatWasExpected) {
         {Log(folder + good + good.substr(0, good.size() - 2) + "\n"), 9, "not a line feed alone"},
         {Log(folder + good.substr(0, good.size() - 2)), 8, "ends inside it"},
         {Log(folder), 8, "a file line or \"no files found\""},
+        {Log("\r\n\r\n"), 5, "the rest of a section"},
+        {Log(Section("")), 6, "\"Target Directory : \" and a folder"},
         {Log(folder + "no files found\r\n" + good), 9, "a section begins with three"},
         {Log(folder + good + Section("D:\\I\\") + good + Section("E:\\X\\") + good), 18, "two folder trees at most"},
     };
