@@ -58,8 +58,17 @@ void SettleLoneTree(InventoryLog& lone, const InventoryLog& other) {
     if (found[1] > found[0]) lone.trees[shared].kind = TreeKind::kInstall;
 }
 
+// Sizes as two logs give them. An earlier writer's negative number holds
+// only the low 32 bits of the size: against a whole size, those are what
+// can be compared.
+bool SameSize(int64_t reference, int64_t customer) {
+    if ((reference < 0) != (customer < 0)) return static_cast<uint32_t>(reference) == static_cast<uint32_t>(customer);
+    return reference == customer;
+}
+
 // The key a file left without a partner may move by: its digest and size,
-// and its name too when byName.
+// and its name too when byName. The size's low 32 bits, which logs of every
+// writer agree on; the digest tells the rest.
 MatchKey MoveKey(const LogFile& file, bool byName) {
     MatchKey key;
     key.first = file.digest;
@@ -114,7 +123,7 @@ InventoryComparison CompareInventories(InventoryLog& reference, InventoryLog& cu
         if (r.digest.empty() != c.digest.empty()) {
             kind = DiffClass::kNotComparable;
             ++counts.notComparable;
-        } else if (r.digest == c.digest && r.size == c.size) {
+        } else if (r.digest == c.digest && SameSize(r.size, c.size)) {
             ++counts.same;
             continue;
         } else {

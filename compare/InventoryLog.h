@@ -34,7 +34,9 @@
 struct LogFile {
     std::string_view name;    // as the log holds it ('?' for what the code page could not hold)
     std::string_view digest;  // 32 lower-case hexadecimal digits; empty when the file could not be read
-    int32_t size = 0;         // the low 32 bits of the size, signed, as written
+    // As written: the whole size; or, from an earlier writer that wrote the
+    // low 32 bits as a signed number, those bits, negative from 2 GiB on.
+    int64_t size = 0;
     uint32_t line = 0;
     uint32_t section = 0;  // into InventoryLog::sections
 };

@@ -145,6 +145,50 @@ TEST(ComparisonTest, LoneTreesAreSettledByTheOtherLogAndMovesTakeOnlyFilesLeftOv
     }
 }
 
+// Whole sizes against whole sizes; an earlier writer's negative number (a
+// size's low 32 bits) against a whole size by the low 32 bits; and sizes
+// past 32 bits in both reports as written.
+TEST(ComparisonTest, SizesOfEitherWriterCompareAndShowAsWritten) {
+    struct Case {
+        std::string digest;  // of both sides' file; empty: read on neither side
+        long long reference, customer;
+        bool changed;
+    };
+    const std::string d(32, 'd');
+    const Case cases[] = {
+        {d, -1294967296, 3000000000, false},  // 3,000,000,000 bytes by each writer
+        {"", 3000000000, -1294967296, false}, {d, -1294967296, 7294967296, false},  // the same low 32 bits
+        {d, 3000000000, 7294967296, true},    {"", 100, 4294967396, true},         {d, -2, -1, true},
+        {d, 2147483648, -2147483648, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.reference) + " " + std::to_string(c.customer));
+        const std::string texts[2] = {Log(Section("C:\\P\\") + Line(c.digest, "a", c.reference)),
+                                      Log(Section("D:\\P\\") + Line(c.digest, "a", c.customer))};
+        InventoryLog logs[2];
+        ParseError error;
+        for (int s = 0; s < 2; ++s) ASSERT_TRUE(ParseInventoryLog(texts[s], logs[s], error)) << error.line;
+        const InventoryComparison files = CompareInventories(logs[0], logs[1]);
+        EXPECT_EQ(c.changed ? 0u : 1u, files.counts.same);
+        ReportInput input;
+        input.referenceLog = &logs[0];
+        input.customerLog = &logs[1];
+        input.files = &files;
+        std::string text, records;
+        WriteTextReport(input, text);
+        WriteCsvReport(input, records);
+        const std::string sizes[2] = {std::to_string(c.reference), std::to_string(c.customer)};
+        const std::string md5 = c.digest.empty() ? "no digest (not read)" : "md5 " + c.digest;
+        EXPECT_EQ(c.changed, text.find("    reference  C:\\P\\a  size " + sizes[0] + "  " + md5 + "  line 8\n" +
+                                       "    customer   D:\\P\\a  size " + sizes[1] + "  " + md5 + "  line 8\n") !=
+                                 std::string::npos)
+            << text;
+        EXPECT_EQ(c.changed, records.find("\nchanged,file,install,a,,8,C:\\P\\a," + sizes[0] + "," + c.digest +
+                                          ",,8,D:\\P\\a," + sizes[1] + "," + c.digest + ",\n") != std::string::npos)
+            << records;
+    }
+}
+
 TEST(ComparisonTest, ValuesCompareByTypeAndBytesAndRecordsByTheirKey) {
     const std::string reference = Script(
         "[HKLM\\B]\r\n"                 // 3

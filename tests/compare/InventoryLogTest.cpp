@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -22,7 +23,7 @@ const std::string kDigest = "0123456789abcdef0123456789abcdef";
 TEST(InventoryLogTest, FileLinesAreReadFromBothEnds) {
     struct Case {
         std::string md5, name;
-        int size;
+        long long size;
         std::string read;  // the name read back
     };
     const std::string thirty(30, 'b');
@@ -30,7 +31,9 @@ TEST(InventoryLogTest, FileLinesAreReadFromBothEnds) {
         {kDigest, "a.dll", 512, "a.dll"},
         {"", "locked.dat", 14, "locked.dat"},  // not read: no digest column at all
         {kDigest, std::string(29, 'a'), 0, std::string(29, 'a')},
-        {kDigest, thirty, -1294967296, thirty},  // 3,000,000,000 bytes
+        {kDigest, thirty, -1294967296, thirty},       // 3,000,000,000 bytes by an earlier writer
+        {kDigest, "big.dat", 3000000000, "big.dat"},  // by a writer of whole sizes
+        {"", "huge.dat", INT64_MAX, "huge.dat"},      // wider than its column
         {"", std::string(31, 'c'), INT_MIN, std::string(31, 'c')},
         {kDigest, "a name with  spaces and 1234", INT_MAX, "a name with  spaces and 1234"},
         {kDigest, "longer than its column, ends in spaces  ", 7, "longer than its column, ends in spaces  "},
@@ -69,7 +72,9 @@ TEST(InventoryLogTest, MalformedLinesNameTheLineAndWhatWasExpected) {
         {Log(folder + "X" + good.substr(1)), 8, "a file line (a digest or a space"},
         {Log(folder + "0123456789ABCDEF" + good.substr(16)), 8, "lower-case hexadecimal"},
         {Log(folder + good.substr(0, good.size() - 3) + "\r\n"), 8, "padded with spaces to 10"},
-        {Log(folder + Line(kDigest, "a.dll", 0).replace(72, 1, "2147483648")), 8, "signed 32-bit"},
+        {Log(folder + Line(kDigest, "a.dll", 0).replace(72, 10, "9223372036854775808")), 8, "64 bits"},
+        {Log(folder + Line(kDigest, "a.dll", 0).replace(72, 10, "99999999999999999999")), 8, "64 bits"},
+        {Log(folder + Line(kDigest, "a.dll", 0).replace(72, 10, "-2147483649")), 8, "64 bits"},
         {Log(folder + Line(kDigest, "a.dll", 5).erase(60, 1)), 8, "padded with spaces to 30"},
         {Log(folder + good + good.substr(0, good.size() - 2) + "\n"), 9, "not a line feed alone"},
         {Log(folder + good.substr(0, good.size() - 2)), 8, "ends inside it"},
