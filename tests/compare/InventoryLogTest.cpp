@@ -151,6 +151,7 @@ TEST(InventoryLogTest, SectionsAreToldApartIntoTrees) {
          "si",
          false},
     };
+    InventoryLog log;  // read into again and again: each read starts afresh
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::string body;
@@ -160,7 +161,6 @@ TEST(InventoryLogTest, SectionsAreToldApartIntoTrees) {
             for (const std::string& name : names) body += Line(kDigest, name, 1);
         }
         const std::string text = Log(body);
-        InventoryLog log;
         ParseError error;
         ASSERT_TRUE(ParseInventoryLog(text, log, error)) << error.line << ": " << error.expected;
         std::string trees;
