@@ -32,6 +32,7 @@ TEST(RegScriptTest, ValuesAndUnreadableRecordsAreReadBack) {
                                     "\"Big\"=dword:12345678\r\n"
                                     "\"None\"=hex(0):\\\r\n"  // the list begins on the next line
                                     "  01,02\r\n"
+                                    "\"Odd\"=hex(ffffffff):00\r\n"
                                     "\r\n");
     // Read into after another script: nothing of that one stays.
     RegScript script;
@@ -49,14 +50,19 @@ TEST(RegScriptTest, ValuesAndUnreadableRecordsAreReadBack) {
         uint32_t type, line, key;
     };
     const Expected values[] = {
-        {"@", "\"C:\\\\x\"", 1, 4, 0},           {"\"Count\"", "dword:0000000a", 4, 5, 0},
-        {"\"Bin\"", "hex:01,0a,ff", 3, 6, 0},    {"\"Long\"", "hex(2):25,00,41,00,42,00,00,00", 2, 7, 0},
-        {"\"a\\\"=\\\"b\"", "\"c\"", 1, 10, 0},  {"\"Q\"", "hex(b):", 11, 11, 0},
-        {"\"Big\"", "dword:12345678", 4, 17, 1}, {"\"None\"", "hex(0):01,02", 0, 18, 1},
+        {"@", "\"C:\\\\x\"", 1, 4, 0},
+        {"\"Count\"", "dword:0000000a", 4, 5, 0},
+        {"\"Bin\"", "hex:01,0a,ff", 3, 6, 0},
+        {"\"Long\"", "hex(2):25,00,41,00,42,00,00,00", 2, 7, 0},
+        {"\"a\\\"=\\\"b\"", "\"c\"", 1, 10, 0},
+        {"\"Q\"", "hex(b):", 11, 11, 0},
+        {"\"Big\"", "dword:12345678", 4, 17, 1},
+        {"\"None\"", "hex(0):01,02", 0, 18, 1},
+        {"\"Odd\"", "hex(ffffffff):00", 0xffffffff, 20, 1},
     };
     ASSERT_EQ(std::size(values), script.values.size());
     EXPECT_EQ(6u, script.keys[0].valueCount);
-    EXPECT_EQ(2u, script.keys[1].valueCount);
+    EXPECT_EQ(3u, script.keys[1].valueCount);
     for (size_t i = 0; i < script.values.size(); ++i) {
         SCOPED_TRACE(values[i].name);
         EXPECT_EQ(values[i].name, script.values[i].name);
@@ -91,6 +97,7 @@ TEST(RegScriptTest, MalformedLinesNameTheLineAndWhatWasExpected) {
         {Script(kBranch + "\"A\"=hex:0A\r\n\r\n"), 4, "a value line"},
         {Script(kBranch + "\"A\"=hex(02):00\r\n\r\n"), 4, "a value line"},
         {Script(kBranch + "\"A\"=hex(2:00\r\n\r\n"), 4, "a value line"},
+        {Script(kBranch + "\"A\"=hex(100000000):00\r\n\r\n"), 4, "a value line"},
         {Script(kBranch + "\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Corvalin\\]\r\n\r\n"), 5, "a key below"},
         {Script(kBranch + "\"A=\"x\"\r\n\r\n"), 4, "a value line"},
         {Script(kBranch + "\"A\"=hex:01,\\\r\n02\r\n\r\n"), 5, "next bytes"},
