@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/compare/CompareTestText.h"
@@ -186,6 +187,45 @@ TEST(ComparisonTest, SizesOfEitherWriterCompareAndShowAsWritten) {
         EXPECT_EQ(c.changed, records.find("\nchanged,file,install,a,,8,C:\\P\\a," + sizes[0] + "," + c.digest +
                                           ",,8,D:\\P\\a," + sizes[1] + "," + c.digest + ",\n") != std::string::npos)
             << records;
+    }
+}
+
+// The 32-bit program on 64-bit Windows names its keys as the 64-bit
+// registry editor sees them, below Wow6432Node: keys still match by their
+// path below the branch's key, and each side's paths are shown as written.
+TEST(ComparisonTest, ScriptsOfEitherRegistryViewMatchBelowTheBranch) {
+    const auto script = [](const std::string& branch, const char* version) {
+        return Script("[" + branch + "]\r\n\r\n[" + branch + "\\Corvalin Desktop]\r\n\"Version\"=\"" + version +
+                      "\"\r\n\"Build\"=dword:00000412\r\n\r\n");
+    };
+    const std::string native = "HKEY_LOCAL_MACHINE\\SOFTWARE\\Corvalin";
+    const std::string wow = "HKEY_LOCAL_MACHINE\\SOFTWARE\\Wow6432Node\\Corvalin";
+    for (const auto& [reference, customer] : {std::pair(native, wow), std::pair(wow, native)}) {
+        SCOPED_TRACE(reference);
+        const std::string texts[2] = {script(reference, "4.2.1"), script(customer, "4.2.0")};
+        RegScript scripts[2];
+        ParseError error;
+        for (int s = 0; s < 2; ++s) ASSERT_TRUE(ParseRegScript(texts[s], scripts[s], error)) << error.line;
+        const RegistryComparison registry = CompareScripts(scripts[0], scripts[1]);
+        EXPECT_EQ(2u, registry.counts.keysSame);
+        EXPECT_EQ(1u, registry.counts.valuesSame);
+        ReportInput input;
+        input.referenceScript = &scripts[0];
+        input.customerScript = &scripts[1];
+        input.registry = &registry;
+        std::string text, records;
+        WriteTextReport(input, text);
+        WriteCsvReport(input, records);
+        EXPECT_NE(std::string::npos, text.find("Registry branch (QZRegNode.reg)\n                     reference  " +
+                                               reference + "\n                     customer   " + customer + "\n"))
+            << text;
+        EXPECT_EQ(
+            "class,item,where,path,name,ref_line,ref_path,ref_size,ref_md5,ref_data,"
+            "cust_line,cust_path,cust_size,cust_md5,cust_data\n"
+            "changed,value,registry,Corvalin Desktop,\"\"\"Version\"\"\",6," +
+                reference + "\\Corvalin Desktop,,,\"\"\"4.2.1\"\"\",6," + customer +
+                "\\Corvalin Desktop,,,\"\"\"4.2.0\"\"\"\n",
+            records);
     }
 }
 
