@@ -105,7 +105,9 @@ TEST(RegScriptTest, MalformedLinesNameTheLineAndWhatWasExpected) {
         {Script(kBranch + "\"A\"=hex:01\\\r\n  02\r\n\r\n"), 4, "a value line"},
         {Script(kBranch + "\"A\"=\"x\"\r\n"), 5, "an empty line after the key's values"},
         {Script(kBranch + "\r\n\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Corvalin\\B]\r\n\r\n"), 6, "a second empty line"},
-        {Script("[x]\r\n\r\n"), 3, "[root\\path]"},
+        {Script("[x]\r\n\r\n"), 3, "the branch's key line: [root\\path]"},
+        {Script("[\\Corvalin]\r\n\r\n"), 3, "the branch's key line: [root\\path]"},
+        {Script("[]\r\n\r\n"), 3, "a key line: [root\\path]"},
     };
     // One script and one error read into again and again: each read starts
     // afresh.
