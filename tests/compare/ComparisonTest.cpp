@@ -1,8 +1,10 @@
 // What the end-to-end case cannot bring about: the two forms of a dword,
 // duplicate names, moves among files of the same content, files read on
 // neither side, a lone tree settled by the other side, unreadable records
-// matched by their key; and both reports, natively, with every group.
+// matched by their key, long lists paired through the hash table; and both
+// reports, natively, with every group.
 #include "compare/Comparison.h"
+#include "compare/Pairing.h"
 #include "compare/Report.h"
 
 #include <gtest/gtest.h>
@@ -226,6 +228,41 @@ TEST(ComparisonTest, ScriptsOfEitherRegistryViewMatchBelowTheBranch) {
                 reference + "\\Corvalin Desktop,,,\"\"\"4.2.1\"\"\",6," + customer +
                 "\\Corvalin Desktop,,,\"\"\"4.2.0\"\"\"\n",
             records);
+    }
+}
+
+// Past a few entries, keys pair through a hash table: still the first with
+// the first, in any letter case, and nothing for a key the other list
+// lacks, also when every slot a list needs is taken.
+TEST(ComparisonTest, LongListsPairFirstWithFirst) {
+    // The reference: k0 to k299, then K0 to K49 (the same keys again). The
+    // customer: k255 down to k0, then k0 to k9 again when withRepeats.
+    std::vector<std::string> names[2];
+    for (int i = 0; i < 300; ++i) names[0].push_back("k" + std::to_string(i));
+    for (int i = 0; i < 50; ++i) names[0].push_back("K" + std::to_string(i));
+    for (bool withRepeats : {false, true}) {
+        SCOPED_TRACE(withRepeats);
+        names[1].clear();
+        for (int i = 255; i >= 0; --i) names[1].push_back("k" + std::to_string(i));
+        for (int i = 0; withRepeats && i < 10; ++i) names[1].push_back("k" + std::to_string(i));
+        std::vector<int32_t> aToB, bToA;
+        const auto key = [&](int side) {
+            return [&names, side](size_t i) {
+                MatchKey match;
+                match.first = names[side][i];
+                return match;
+            };
+        };
+        PairByKey(names[0].size(), key(0), names[1].size(), key(1), aToB, bToA);
+        std::vector<int32_t> expected(names[0].size(), -1);
+        for (int i = 0; i < 256; ++i) expected[i] = 255 - i;
+        for (int i = 0; withRepeats && i < 10; ++i) expected[300 + i] = 256 + i;
+        EXPECT_EQ(expected, aToB);
+        ASSERT_EQ(names[1].size(), bToA.size());
+        for (size_t j = 0; j < bToA.size(); ++j) {
+            ASSERT_GE(bToA[j], 0) << names[1][j];  // every key of the customer's is the reference's too
+            EXPECT_EQ(static_cast<int32_t>(j), aToB[bToA[j]]);
+        }
     }
 }
 
