@@ -160,9 +160,14 @@ TEST(ComparisonTest, SizesOfEitherWriterCompareAndShowAsWritten) {
     const std::string d(32, 'd');
     const Case cases[] = {
         {d, -1294967296, 3000000000, false},  // 3,000,000,000 bytes by each writer
-        {"", 3000000000, -1294967296, false}, {d, -1294967296, 7294967296, false},  // the same low 32 bits
-        {d, 3000000000, 7294967296, true},    {"", 100, 4294967396, true},         {d, -2, -1, true},
+        {"", 3000000000, -1294967296, false},
+        {d, -1294967296, 7294967296, false},  // the same low 32 bits
+        {d, 3000000000, 7294967296, true},
+        {"", 100, 4294967396, true},
+        {d, -2, -1, true},
         {d, 2147483648, -2147483648, false},
+        {d, 0, 4294967296, true},  // no number is negative: whole sizes
+        {d, 4294967296, 0, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.reference) + " " + std::to_string(c.customer));
