@@ -134,6 +134,8 @@ TEST(ComparisonTest, LoneTreesAreSettledByTheOtherLogAndMovesTakeOnlyFilesLeftOv
         {"so is a copy in the reference missing",
          install + Line(d1, "a", 1) + Section("C:\\P\\Desktop\\x\\") + Line(d1, "b", 1), install + Line(d1, "a", 1),
          "i i missing file 14 -, 1 same"},
+        {"nor did a file of the same name and size but another digest move", install + Line(d1, "a", 1),
+         install + Section("C:\\P\\Desktop\\x\\") + Line(d2, "a", 1), "i i missing file 8 -, extra file - 13, 0 same"},
         {"a file moved, first in the reference", install + Line(d2, "m", 1) + Line(d1, "a", 1),
          install + Line(d1, "a", 1) + Section("C:\\P\\Desktop\\x\\") + Line(d2, "m", 1), "i i moved file 8 14, 1 same"},
     };
