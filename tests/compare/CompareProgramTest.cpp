@@ -41,7 +41,9 @@ TEST(CompareProgramTest, ArgumentsFilesAndExitStatus) {
     std::string files;
     for (int i = 0; i < 1000; ++i) files += Line(digest, "file" + std::to_string(i) + ".dll", i);
     const std::string bigLog = Log(Section("C:\\P\\Desktop\\") + files);
-    for (const char* side : {"ref", "cust", "nolog", "noscript"}) ASSERT_EQ(0, mkdir((dir + "/" + side).c_str(), 0700));
+    for (const char* side : {"ref", "cust", "nolog", "noscript", "dirlog", "dirlog/QZScrivlo.log"}) {
+        ASSERT_EQ(0, mkdir((dir + "/" + side).c_str(), 0700));
+    }
     // A copy that went through other systems may have lost its capitals.
     Write(dir + "/ref/qzscrivlo.LOG", log);
     Write(dir + "/ref/QZRegNode.reg", script);
@@ -49,6 +51,7 @@ TEST(CompareProgramTest, ArgumentsFilesAndExitStatus) {
     Write(dir + "/cust/QZRegNode.reg", script);
     Write(dir + "/noscript/QZScrivlo.log", log);
     Write(dir + "/nolog/QZRegNode.reg", script);
+    Write(dir + "/dirlog/QZRegNode.reg", script);
     Write(dir + "/-a.reg", script);
     Write(dir + "/big.log", bigLog);
     Write(dir + "/bad.reg", Script("[x]\r\n\r\n"));
@@ -137,6 +140,7 @@ TEST(CompareProgramTest, ArgumentsFilesAndExitStatus) {
         {"-x ref cust", nullptr, 2, "", usage + "ScrivloCompare: unknown option -x\n"},
         {"ref nolog", nullptr, 2, "", "ScrivloCompare: nolog: no QZScrivlo.log in this folder\n"},
         {"noscript ref", nullptr, 2, "", "ScrivloCompare: noscript: no QZRegNode.reg in this folder\n"},
+        {"dirlog ref", nullptr, 2, "", "ScrivloCompare: dirlog: no QZScrivlo.log in this folder\n"},
         {"ref/qzscrivlo.LOG ref/QZRegNode.reg", nullptr, 2, "",
          "ScrivloCompare: the two sides hold no file of the same kind: give two folders, two logs or two scripts\n"},
         {"bad.reg ref/QZRegNode.reg", nullptr, 2, "",

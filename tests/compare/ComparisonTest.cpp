@@ -256,7 +256,7 @@ TEST(ComparisonTest, LongListsPairFirstWithFirst) {
         const auto key = [&](int side) {
             return [&names, side](size_t i) {
                 MatchKey match;
-                match.first = names[side][i];
+                match.first = names[side].at(i);  // no key past either list's end
                 return match;
             };
         };

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <string>
@@ -75,11 +76,16 @@ TEST(InventoryLogTest, MalformedLinesNameTheLineAndWhatWasExpected) {
         {Log(folder + Line(kDigest, "a.dll", 0).replace(72, 10, "9223372036854775808")), 8, "64 bits"},
         {Log(folder + Line(kDigest, "a.dll", 0).replace(72, 10, "99999999999999999999")), 8, "64 bits"},
         {Log(folder + Line(kDigest, "a.dll", 0).replace(72, 10, "-2147483649")), 8, "64 bits"},
+        {Log(folder + Line(kDigest, "a.dll", 0).replace(72, 2, "1a")), 8, "64 bits"},
+        {Log(folder + Line(kDigest, "a.dll", 0).replace(72, 2, "-0")), 8, "64 bits"},
+        {Log(folder + Line(kDigest, "a.dll", 0).replace(72, 2, "07")), 8, "64 bits"},
+        {Log(folder + kDigest + "        \r\n"), 8, "a file line (a digest or a space"},
         {Log(folder + Line(kDigest, "a.dll", 5).erase(60, 1)), 8, "padded with spaces to 30"},
         {Log(folder + good + good.substr(0, good.size() - 2) + "\n"), 9, "not a line feed alone"},
         {Log(folder + good.substr(0, good.size() - 2)), 8, "ends inside it"},
         {Log(folder), 8, "a file line or \"no files found\""},
         {Log("\r\n\r\n"), 5, "the rest of a section"},
+        {Log("\r\n\n"), 4, "not a line feed alone"},
         {Log(Section("")), 6, "\"Target Directory : \" and a folder"},
         {Log(folder + "no files found\r\n" + good), 9, "a section begins with three"},
         {Log(folder + good + Section("D:\\I\\") + good + Section("E:\\X\\") + good), 18, "two folder trees at most"},
@@ -146,6 +152,10 @@ TEST(InventoryLogTest, SectionsAreToldApartIntoTrees) {
          false},
         {"components alone", {{w + "system\\", {"halvix.vxd"}}}, "c", false},
         {"a component folder with no files found is none", {{"C:\\P\\", {"b"}}, {w + "system32\\", {}}}, "si", false},
+        {"nor are components out of order",
+         {{"C:\\P\\", {"b"}}, {w + "system\\", {"halvix.vxd"}}, {w + "system32\\", {"quend.dll"}}},
+         "sic",
+         false},
         {"nor is one listing another file",
          {{"C:\\P\\", {"b"}}, {w + "system32\\", {"quend.dll", "pelvarn.dll", "x.dll"}}},
          "si",
@@ -170,6 +180,9 @@ TEST(InventoryLogTest, SectionsAreToldApartIntoTrees) {
             guessed = guessed || log.trees[tree].guessed;
         }
         EXPECT_EQ(c.trees, trees);
+        for (size_t t = 0; t < log.trees.size(); ++t) {
+            EXPECT_EQ(std::count(log.sectionTree.begin(), log.sectionTree.end(), t), log.trees[t].sectionCount);
+        }
         EXPECT_EQ(c.guessed, guessed);
     }
 }

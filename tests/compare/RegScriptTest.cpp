@@ -107,6 +107,7 @@ TEST(RegScriptTest, MalformedLinesNameTheLineAndWhatWasExpected) {
         {Script(kBranch + "\r\n\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Corvalin\\B]\r\n\r\n"), 6, "a second empty line"},
         {Script("[x]\r\n\r\n"), 3, "the branch's key line: [root\\path]"},
         {Script("[\\Corvalin]\r\n\r\n"), 3, "the branch's key line: [root\\path]"},
+        {Script("[HKEY_LOCAL_MACHINE\\]\r\n\r\n"), 3, "the branch's key line: [root\\path]"},
         {Script("[]\r\n\r\n"), 3, "a key line: [root\\path]"},
     };
     // One script and one error read into again and again: each read starts
