@@ -258,11 +258,22 @@ TEST_F(InventoryWalk, UnsearchableFoldersAndLinksThatLeadBackUp) {
                                                      static_cast<long>(header.size() + std::strlen(kNoFiles))}));
 
     CFakeSource failing;
+    failing.readers = 2;  // the file may still be read as the error comes
     failing.folders["R:\\"] = {File("a", 1), Folder("gone")};
     const std::string before = SectionHeader("R:\\") + Line("a", "1") + SectionHeader("R:\\gone\\");
     EXPECT_EQ(WalkLog("R:\\", failing), before + kNoFiles);
     EXPECT_EQ(failing.logAtErrors, (std::vector<long>{static_cast<long>(before.size()),
                                                       static_cast<long>(before.size() + std::strlen(kNoFiles))}));
+
+    CFakeSource deep;  // the same for a subfolder whose pattern does not fit
+    deep.readers = 2;
+    const std::string parent = FolderOfLength(1000);
+    deep.folders[parent] = {File("f", 1), Folder(std::string(40, 'n'))};
+    const std::string shown =
+        SectionHeader(parent) + Line("f", "1") + SectionHeader(parent + std::string(40, 'n') + "\\");
+    EXPECT_EQ(WalkLog(parent, deep), shown + kNoFiles);
+    EXPECT_EQ(deep.logAtErrors, (std::vector<long>{static_cast<long>(shown.size()),
+                                                   static_cast<long>(shown.size() + std::strlen(kNoFiles))}));
 
     CFakeSource linked;
     linked.folders["R:\\"] = {Folder("sub")};
