@@ -159,12 +159,15 @@ TEST(CompareProgramTest, ArgumentsFilesAndExitStatus) {
         {"ref missing", nullptr, 2, "", "ScrivloCompare: missing: No such file or directory\n"},
         {"ref cust > /dev/full", nullptr, 2, "", "ScrivloCompare: the report could not be written\n"},
     };
+    const std::string program = SCRIVLO_COMPARE_PROGRAM;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments);
         // A read through a pipe has no size to go by.
-        const std::string command = "cd " + dir + " && " + (c.input ? "cat " + std::string(c.input) + " | " : "") +
-                                    "'" SCRIVLO_COMPARE_PROGRAM "' " + (c.input ? "" : "</dev/null ") + ">out 2>err " +
-                                    c.arguments;
+        std::string command = "cd " + dir + " && ";
+        if (c.input) command += "cat " + std::string(c.input) + " | ";
+        command += "'" + program + "' ";
+        command += c.input ? ">out 2>err " : "</dev/null >out 2>err ";
+        command += c.arguments;
         const int status = std::system(command.c_str());
         ASSERT_TRUE(WIFEXITED(status));
         EXPECT_EQ(c.status, WEXITSTATUS(status));

@@ -189,13 +189,23 @@ TEST(ComparisonTest, SizesOfEitherWriterCompareAndShowAsWritten) {
         WriteCsvReport(input, records);
         const std::string sizes[2] = {std::to_string(c.reference), std::to_string(c.customer)};
         const std::string md5 = c.digest.empty() ? "no digest (not read)" : "md5 " + c.digest;
-        EXPECT_EQ(c.changed, text.find("    reference  C:\\P\\a  size " + sizes[0] + "  " + md5 + "  line 8\n" +
-                                       "    customer   D:\\P\\a  size " + sizes[1] + "  " + md5 + "  line 8\n") !=
-                                 std::string::npos)
-            << text;
-        EXPECT_EQ(c.changed, records.find("\nchanged,file,install,a,,8,C:\\P\\a," + sizes[0] + "," + c.digest +
-                                          ",,8,D:\\P\\a," + sizes[1] + "," + c.digest + ",\n") != std::string::npos)
-            << records;
+        // The changed file's two lines of each report, when it is changed.
+        std::string lines, record = "\nchanged,file,install,a,";
+        for (int s = 0; s < 2; ++s) {
+            lines += s == 0 ? "    reference  C:\\P\\a  size " : "    customer   D:\\P\\a  size ";
+            lines += sizes[s];
+            lines += "  ";
+            lines += md5;
+            lines += "  line 8\n";
+            record += s == 0 ? ",8,C:\\P\\a," : ",8,D:\\P\\a,";
+            record += sizes[s];
+            record += ",";
+            record += c.digest;
+            record += ",";
+        }
+        record += "\n";
+        EXPECT_EQ(c.changed, text.find(lines) != std::string::npos) << text;
+        EXPECT_EQ(c.changed, records.find(record) != std::string::npos) << records;
     }
 }
 
@@ -225,16 +235,20 @@ TEST(ComparisonTest, ScriptsOfEitherRegistryViewMatchBelowTheBranch) {
         std::string text, records;
         WriteTextReport(input, text);
         WriteCsvReport(input, records);
-        EXPECT_NE(std::string::npos, text.find("Registry branch (QZRegNode.reg)\n                     reference  " +
-                                               reference + "\n                     customer   " + customer + "\n"))
-            << text;
-        EXPECT_EQ(
+        std::string branches = "Registry branch (QZRegNode.reg)\n                     reference  ";
+        branches += reference;
+        branches += "\n                     customer   ";
+        branches += customer;
+        EXPECT_NE(std::string::npos, text.find(branches + "\n")) << text;
+        std::string expected =
             "class,item,where,path,name,ref_line,ref_path,ref_size,ref_md5,ref_data,"
             "cust_line,cust_path,cust_size,cust_md5,cust_data\n"
-            "changed,value,registry,Corvalin Desktop,\"\"\"Version\"\"\",6," +
-                reference + "\\Corvalin Desktop,,,\"\"\"4.2.1\"\"\",6," + customer +
-                "\\Corvalin Desktop,,,\"\"\"4.2.0\"\"\"\n",
-            records);
+            "changed,value,registry,Corvalin Desktop,\"\"\"Version\"\"\",6,";
+        expected += reference;
+        expected += "\\Corvalin Desktop,,,\"\"\"4.2.1\"\"\",6,";
+        expected += customer;
+        expected += "\\Corvalin Desktop,,,\"\"\"4.2.0\"\"\"\n";
+        EXPECT_EQ(expected, records);
     }
 }
 
