@@ -101,7 +101,7 @@ public:
         entry->exactName = Exact(e.name);
         entry->isFolder = e.isFolder;
         entry->isLink = e.isLink;
-        entry->sizeLow = e.size;
+        entry->size = e.size;
         return true;
     }
 
