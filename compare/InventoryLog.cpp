@@ -19,21 +19,24 @@ constexpr size_t kSizeColumn = 10;
 bool IsLowerHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); }
 
 // A size in decimal, no plus sign, no leading zero, no "-0": the whole
-// size (the system gives it as a signed 64-bit number), or an earlier
-// writer's low 32 bits as a signed number.
-bool ParseSize(std::string_view token, int64_t& size) {
+// size, up to 64 bits, or an earlier writer's low 32 bits as a signed
+// number.
+bool ParseSize(std::string_view token, LogFile& file) {
     constexpr uint64_t kLargestNegative = uint64_t{1} << 31;
     const bool negative = !token.empty() && token[0] == '-';
     const std::string_view digits = negative ? token.substr(1) : token;
-    if (digits.empty() || digits.size() > 19) return false;
+    if (digits.empty()) return false;
     if (digits[0] == '0' && (digits.size() > 1 || negative)) return false;
-    uint64_t value = 0;  // 19 digits do not overflow it
+    uint64_t value = 0;
     for (char c : digits) {
         if (c < '0' || c > '9') return false;
-        value = value * 10 + static_cast<uint64_t>(c - '0');
+        const uint64_t digit = static_cast<uint64_t>(c - '0');
+        if (value > (UINT64_MAX - digit) / 10) return false;
+        value = value * 10 + digit;
     }
-    if (value > (negative ? kLargestNegative : static_cast<uint64_t>(INT64_MAX))) return false;
-    size = negative ? -static_cast<int64_t>(value) : static_cast<int64_t>(value);
+    if (negative && value > kLargestNegative) return false;
+    file.size = value;
+    file.negativeSize = negative;
     return true;
 }
 
@@ -68,7 +71,7 @@ bool ParseFileLine(std::string_view line, uint32_t number, LogFile& file, ParseE
         return Fail(error, number, "the name, a space and the size");
     }
     const std::string_view token = rest.substr(separator + 1, sizeEnd - separator);
-    if (!ParseSize(token, file.size)) {
+    if (!ParseSize(token, file)) {
         return Fail(error, number,
                     "the size at the line's end: a decimal number of 64 bits, or an earlier writer's signed 32 bits");
     }

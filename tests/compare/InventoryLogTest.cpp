@@ -53,9 +53,15 @@ TEST(InventoryLogTest, FileLinesAreReadFromBothEnds) {
         SCOPED_TRACE(cases[i].name);
         EXPECT_EQ(cases[i].read, log.files[i].name);
         EXPECT_EQ(cases[i].md5, log.files[i].digest);
-        EXPECT_EQ(cases[i].size, log.files[i].size);
+        const long long size = cases[i].size;
+        EXPECT_EQ(size < 0, log.files[i].negativeSize);
+        EXPECT_EQ(size < 0 ? 0 - static_cast<uint64_t>(size) : static_cast<uint64_t>(size), log.files[i].size);
         EXPECT_EQ(8 + i, log.files[i].line);
     }
+    const std::string largest =
+        Log(Section("C:\\P\\") + Line(kDigest, "max", 0).replace(72, 10, "18446744073709551615"));
+    ASSERT_TRUE(ParseInventoryLog(largest, log, error)) << error.line << ": " << error.expected;
+    EXPECT_EQ(UINT64_MAX, log.files[0].size);
 }
 
 TEST(InventoryLogTest, MalformedLinesNameTheLineAndWhatWasExpected) {
@@ -73,7 +79,7 @@ TEST(InventoryLogTest, MalformedLinesNameTheLineAndWhatWasExpected) {
         {Log(folder + "X" + good.substr(1)), 8, "a file line (a digest or a space"},
         {Log(folder + "0123456789ABCDEF" + good.substr(16)), 8, "lower-case hexadecimal"},
         {Log(folder + good.substr(0, good.size() - 3) + "\r\n"), 8, "padded with spaces to 10"},
-        {Log(folder + Line(kDigest, "a.dll", 0).replace(72, 10, "9223372036854775808")), 8, "64 bits"},
+        {Log(folder + Line(kDigest, "a.dll", 0).replace(72, 10, "18446744073709551616")), 8, "64 bits"},
         {Log(folder + Line(kDigest, "a.dll", 0).replace(72, 10, "99999999999999999999")), 8, "64 bits"},
         {Log(folder + Line(kDigest, "a.dll", 0).replace(72, 10, "-2147483649")), 8, "64 bits"},
         {Log(folder + Line(kDigest, "a.dll", 0).replace(72, 2, "1a")), 8, "64 bits"},
