@@ -84,6 +84,7 @@ TEST(InventoryLogTest, MalformedLinesNameTheLineAndWhatWasExpected) {
         {Log(folder + Line(kDigest, "a.dll", 0).replace(72, 10, "-2147483649")), 8, "64 bits"},
         {Log(folder + Line(kDigest, "a.dll", 0).replace(72, 2, "1a")), 8, "64 bits"},
         {Log(folder + Line(kDigest, "a.dll", 0).replace(72, 2, "-0")), 8, "64 bits"},
+        {Log(folder + Line(kDigest, "a.dll", 0).replace(72, 1, "-")), 8, "64 bits"},
         {Log(folder + Line(kDigest, "a.dll", 0).replace(72, 2, "07")), 8, "64 bits"},
         {Log(folder + kDigest + "        \r\n"), 8, "a file line (a digest or a space"},
         {Log(folder + Line(kDigest, "a.dll", 5).erase(60, 1)), 8, "padded with spaces to 30"},
