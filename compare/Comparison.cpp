@@ -58,13 +58,22 @@ void SettleLoneTree(InventoryLog& lone, const InventoryLog& other) {
     if (found[1] > found[0]) lone.trees[shared].kind = TreeKind::kInstall;
 }
 
+// Sizes as two logs give them. An earlier writer's negative number holds
+// only the low 32 bits of the size: against a whole size, those are what
+// can be compared.
+bool SameSize(const LogFile& reference, const LogFile& customer) {
+    if (reference.negativeSize != customer.negativeSize) return SizeLow32(reference) == SizeLow32(customer);
+    return reference.size == customer.size;
+}
+
 // The key a file left without a partner may move by: its digest and size,
-// and its name too when byName.
+// and its name too when byName. The size's low 32 bits, which logs of every
+// writer agree on; the digest tells the rest.
 MatchKey MoveKey(const LogFile& file, bool byName) {
     MatchKey key;
     key.first = file.digest;
     if (byName) key.second = file.name;
-    key.number = static_cast<uint32_t>(file.size);
+    key.number = SizeLow32(file);
     return key;
 }
 
@@ -114,7 +123,7 @@ InventoryComparison CompareInventories(InventoryLog& reference, InventoryLog& cu
         if (r.digest.empty() != c.digest.empty()) {
             kind = DiffClass::kNotComparable;
             ++counts.notComparable;
-        } else if (r.digest == c.digest && r.size == c.size) {
+        } else if (r.digest == c.digest && SameSize(r, c)) {
             ++counts.same;
             continue;
         } else {

@@ -9,7 +9,9 @@
 // hold look alike) pairs its first with the other side's first, and so on.
 //
 // Files: same; changed (digests or sizes differ; where neither side could
-// read the file, sizes alone); not comparable (a digest on one side only);
+// read the file, sizes alone; an earlier writer's negative number, the low
+// 32 bits of a size, and a whole size by their low 32 bits); not comparable
+// (a digest on one side only);
 // moved (a file without a partner on either side, with the same digest and
 // size at another path: partners of the same name first, then in the log's
 // order; each pair once); missing and extra (the rest). A tree on one side

@@ -18,25 +18,30 @@ constexpr size_t kSizeColumn = 10;
 
 bool IsLowerHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); }
 
-// A size as "%d" writes a signed 32-bit number: no plus sign, no leading
-// zero, no "-0".
-bool ParseSize(std::string_view token, int32_t& size) {
+// A size in decimal, no plus sign, no leading zero, no "-0": the whole
+// size, up to 64 bits, or an earlier writer's low 32 bits as a signed
+// number.
+bool ParseSize(std::string_view token, LogFile& file) {
+    constexpr uint64_t kLargestNegative = uint64_t{1} << 31;
     const bool negative = !token.empty() && token[0] == '-';
     const std::string_view digits = negative ? token.substr(1) : token;
-    if (digits.empty() || digits.size() > 10) return false;
+    if (digits.empty()) return false;
     if (digits[0] == '0' && (digits.size() > 1 || negative)) return false;
-    int64_t value = 0;
+    uint64_t value = 0;
     for (char c : digits) {
         if (c < '0' || c > '9') return false;
-        value = value * 10 + (c - '0');
+        const uint64_t digit = static_cast<uint64_t>(c - '0');
+        if (value > (UINT64_MAX - digit) / 10) return false;
+        value = value * 10 + digit;
     }
-    if (negative) value = -value;
-    if (value < INT32_MIN || value > INT32_MAX) return false;
-    size = static_cast<int32_t>(value);
+    if (negative && value > kLargestNegative) return false;
+    file.size = value;
+    file.negativeSize = negative;
     return true;
 }
 
-// A file line: the digest column (or nothing), " %-30s " and "%-10d". The
+// A file line: the digest column (or nothing), " %-30s " and the size
+// left-aligned in 10 columns (a longer one widens the line). The
 // size is the last word; the name runs from its column to the space before
 // the size's column, less the padding up to 30 characters (a name longer
 // than its column is written whole, so nothing is taken off it).
@@ -66,8 +71,9 @@ bool ParseFileLine(std::string_view line, uint32_t number, LogFile& file, ParseE
         return Fail(error, number, "the name, a space and the size");
     }
     const std::string_view token = rest.substr(separator + 1, sizeEnd - separator);
-    if (!ParseSize(token, file.size)) {
-        return Fail(error, number, "the size at the line's end: a signed 32-bit decimal number");
+    if (!ParseSize(token, file)) {
+        return Fail(error, number,
+                    "the size at the line's end: a decimal number of 64 bits, or an earlier writer's signed 32 bits");
     }
     const size_t padding = rest.size() - sizeEnd - 1;
     if (padding != (token.size() < kSizeColumn ? kSizeColumn - token.size() : 0)) {

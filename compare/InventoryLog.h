@@ -34,10 +34,20 @@
 struct LogFile {
     std::string_view name;    // as the log holds it ('?' for what the code page could not hold)
     std::string_view digest;  // 32 lower-case hexadecimal digits; empty when the file could not be read
-    int32_t size = 0;         // the low 32 bits of the size, signed, as written
+    // As written: the whole size, up to 64 bits; or, from an earlier writer
+    // that wrote the low 32 bits as a signed number, negative from 2 GiB on,
+    // that number without its sign and negativeSize set.
+    uint64_t size = 0;
     uint32_t line = 0;
     uint32_t section = 0;  // into InventoryLog::sections
+    bool negativeSize = false;
 };
+
+// The low 32 bits of a file's size, which logs of every writer give.
+inline uint32_t SizeLow32(const LogFile& file) {
+    const uint32_t bits = static_cast<uint32_t>(file.size);
+    return file.negativeSize ? 0u - bits : bits;
+}
 
 struct LogSection {
     std::string_view folder;  // after "Target Directory : "

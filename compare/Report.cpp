@@ -72,7 +72,7 @@ void DescribeFile(const ReportInput& input, Row& row) {
         const LogTree& tree = log.trees[log.sectionTree[file.section]];
         side.line = file.line;
         side.path.assign(section.folder).append(file.name);
-        side.size = std::to_string(file.size);
+        side.size = (file.negativeSize ? "-" : "") + std::to_string(file.size);
         side.md5.assign(file.digest);
         row.where = kTreeNames[static_cast<int>(tree.kind)];
         row.path.assign(section.folder.substr(tree.root.size())).append(file.name);

@@ -18,10 +18,10 @@ inline std::string Section(const std::string& folder) {
 }
 
 // A file line; no digest column at all for an empty digest.
-inline std::string Line(const std::string& md5, const std::string& name, int size) {
+inline std::string Line(const std::string& md5, const std::string& name, long long size) {
     char line[512];
-    std::snprintf(line, sizeof line, "%s %-30s %-10d\r\n", md5.empty() ? "" : (md5 + "        ").c_str(), name.c_str(),
-                  size);
+    std::snprintf(line, sizeof line, "%s %-30s %-10lld\r\n", md5.empty() ? "" : (md5 + "        ").c_str(),
+                  name.c_str(), size);
     return line;
 }
 

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <set>
 #include <string>
@@ -29,6 +30,7 @@ struct FakeEntry {
     std::string name;
     bool isFolder;
     uint32_t size;
+    bool isLink = false;
 };
 
 std::u16string Exact(const std::string& ascii) { return std::u16string(ascii.begin(), ascii.end()); }
@@ -48,10 +50,12 @@ public:
     bool chain = false;  // every folder holds a file "f" and a folder "d"
     std::set<std::string> unreadable;
     unsigned readers = 0;
+    std::map<std::string, uint64_t> identities;  // of the folders that have one, by path
 
     std::vector<std::string> patterns;  // every pattern searched, in order
     int openSearches = 0;
     int locatingErrors = 0;
+    std::vector<long> logAtErrors;  // the log's length as each error is shown
 
     struct Search {
         std::vector<FakeEntry> entries;
@@ -61,7 +65,7 @@ public:
     void* BeginSearch(const std::u16string& exactPattern, InventoryEntry* entry) override {
         const std::string text = Ascii(exactPattern);
         patterns.push_back(text);
-        if (text.size() < 3 || text.compare(text.size() - 3, 3, "*.*") != 0) return nullptr;
+        if (text.size() < 3 || text.compare(text.size() - 3, 3, "*.*") != 0) return FindFile(text, entry);
         auto found = folders.find(text.substr(0, text.size() - 3));
         if (!chain && found == folders.end()) return nullptr;
         auto* search = new Search{
@@ -74,6 +78,21 @@ public:
         return search;
     }
 
+    // A pattern without wildcards: the file of that name in its folder.
+    void* FindFile(const std::string& path, InventoryEntry* entry) {
+        const std::size_t slash = path.rfind('\\') + 1;
+        const auto found = folders.find(path.substr(0, slash));
+        if (found == folders.end()) return nullptr;
+        for (const FakeEntry& e : found->second) {
+            if (e.name != path.substr(slash)) continue;
+            auto* search = new Search{{e}, 0};
+            NextEntry(search, entry);
+            ++openSearches;
+            return search;
+        }
+        return nullptr;
+    }
+
     bool NextEntry(void* handle, InventoryEntry* entry) override {
         auto* search = static_cast<Search*>(handle);
         if (search->next == search->entries.size()) return false;
@@ -81,7 +100,7 @@ public:
         std::snprintf(entry->name, sizeof entry->name, "%s", e.name.c_str());
         entry->exactName = Exact(e.name);
         entry->isFolder = e.isFolder;
-        entry->isLink = false;
+        entry->isLink = e.isLink;
         entry->size = e.size;
         return true;
     }
@@ -91,7 +110,13 @@ public:
         --openSearches;
     }
 
-    FolderIdentity IdentifyFolder(const std::u16string&) override { return FolderIdentity(); }
+    FolderIdentity IdentifyFolder(const std::u16string& exactFolder) override {
+        FolderIdentity identity;
+        const auto found = identities.find(Ascii(exactFolder));
+        identity.known = found != identities.end();
+        if (identity.known) identity.index = found->second;
+        return identity;
+    }
 
     bool ComputeDigest(const std::u16string& path, char* digestText) override {
         // Reads that take different times finish out of order.
@@ -101,7 +126,11 @@ public:
         return true;
     }
 
-    void ReportLocatingError() override { ++locatingErrors; }
+    void ReportLocatingError() override {
+        ++locatingErrors;
+        std::fflush(g_logFile);
+        logAtErrors.push_back(std::ftell(g_logFile));
+    }
     unsigned Readers() const override { return readers; }
 
     static constexpr const char* kDigest = "0cc175b9c0f1b6a831c399e269772661";
@@ -109,6 +138,7 @@ public:
 
 FakeEntry File(const std::string& name, uint32_t size) { return FakeEntry{name, false, size}; }
 FakeEntry Folder(const std::string& name) { return FakeEntry{name, true, 0}; }
+FakeEntry Link(const std::string& name) { return FakeEntry{name, true, 0, true}; }
 
 const InventoryTexts kTexts = {"Target Directory :", "no files found"};
 
@@ -216,6 +246,46 @@ TEST_F(InventoryWalk, FolderWhosePatternDoesNotFitIsReportedNotShortened) {
     }
 }
 
+// A root the system could not locate and a folder whose searches fail: the
+// section, "no files found" and an error for each pass, the log written up
+// to each error before it is shown. A link that leads back up to a folder on
+// the way down is not followed; one that leads elsewhere is.
+TEST_F(InventoryWalk, UnsearchableFoldersAndLinksThatLeadBackUp) {
+    WalkFolderTree("R:\\", nullptr, kTexts, source);
+    const std::string header = SectionHeader("R:\\");
+    EXPECT_EQ(Log(), header + kNoFiles);
+    EXPECT_EQ(source.logAtErrors, (std::vector<long>{static_cast<long>(header.size()),
+                                                     static_cast<long>(header.size() + std::strlen(kNoFiles))}));
+
+    CFakeSource failing;
+    failing.readers = 2;  // the file may still be read as the error comes
+    failing.folders["R:\\"] = {File("a", 1), Folder("gone")};
+    const std::string before = SectionHeader("R:\\") + Line("a", "1") + SectionHeader("R:\\gone\\");
+    EXPECT_EQ(WalkLog("R:\\", failing), before + kNoFiles);
+    EXPECT_EQ(failing.logAtErrors, (std::vector<long>{static_cast<long>(before.size()),
+                                                      static_cast<long>(before.size() + std::strlen(kNoFiles))}));
+
+    CFakeSource deep;  // the same for a subfolder whose pattern does not fit
+    deep.readers = 2;
+    const std::string parent = FolderOfLength(1000);
+    deep.folders[parent] = {File("f", 1), Folder(std::string(40, 'n'))};
+    const std::string shown =
+        SectionHeader(parent) + Line("f", "1") + SectionHeader(parent + std::string(40, 'n') + "\\");
+    EXPECT_EQ(WalkLog(parent, deep), shown + kNoFiles);
+    EXPECT_EQ(deep.logAtErrors, (std::vector<long>{static_cast<long>(shown.size()),
+                                                   static_cast<long>(shown.size() + std::strlen(kNoFiles))}));
+
+    CFakeSource linked;
+    linked.folders["R:\\"] = {Folder("sub")};
+    linked.folders["R:\\sub\\"] = {Link("up"), Link("other")};
+    linked.folders["R:\\sub\\up\\"] = {File("loop", 1)};
+    linked.folders["R:\\sub\\other\\"] = {File("o", 2)};
+    linked.identities = {{"R:\\", 1}, {"R:\\sub\\", 2}, {"R:\\sub\\up\\", 1}, {"R:\\sub\\other\\", 3}};
+    EXPECT_EQ(WalkLog("R:\\", linked), SectionHeader("R:\\") + kNoFiles + SectionHeader("R:\\sub\\") + kNoFiles +
+                                           SectionHeader("R:\\sub\\other\\") + Line("o", "2"));
+    EXPECT_EQ(linked.openSearches, 0);
+}
+
 void* WalkChain(void* argument) {
     const std::u16string root = u"R:\\";
     WalkFolderTree("R:\\", &root, kTexts, *static_cast<CFakeSource*>(argument));
@@ -276,6 +346,33 @@ TEST_F(InventoryWalk, ComponentsWhosePathsDoNotFitAreNotLookedUp) {
         }
     }
     EXPECT_EQ(Log(), "") << "nothing found, nothing written";
+}
+
+// Each component folder's section before its files; the second system32
+// component joins the first one's section, or has one of its own.
+TEST_F(InventoryWalk, ComponentsFoundAreListedBelowTheirFolders) {
+    const std::string system32 = "W:\\w\\system32\\";
+    const struct {
+        std::vector<FakeEntry> system32;
+        std::string expected;
+    } cases[] = {
+        {{File("quend.dll", 1), File("pelvarn.dll", 2)},
+         SectionHeader(system32) + Line("quend.dll", "1") + Line("pelvarn.dll", "2")},
+        {{File("pelvarn.dll", 2)}, SectionHeader(system32) + Line("pelvarn.dll", "2")},
+    };
+    for (const auto& c : cases) {
+        CFakeSource fresh;
+        fresh.folders[system32] = c.system32;
+        fresh.folders["W:\\w\\system\\"] = {File("halvix.vxd", 3)};
+        std::FILE* log = g_logFile;
+        g_logFile = std::tmpfile();
+        const std::u16string exact = Exact("W:\\w\\");
+        WalkSystemComponents("W:\\w", &exact, "Target Directory :", fresh);
+        EXPECT_EQ(ReadBack(g_logFile), c.expected + SectionHeader("W:\\w\\system\\") + Line("halvix.vxd", "3"));
+        std::fclose(g_logFile);
+        g_logFile = log;
+        EXPECT_EQ(fresh.openSearches, 0);
+    }
 }
 
 }  // namespace

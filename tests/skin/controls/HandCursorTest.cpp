@@ -88,4 +88,24 @@ TEST(HandCursor, WhiteFillIsClosedInByTheOutline) {
     EXPECT_GT(whiteCount, 100) << "a filled hand";
 }
 
+TEST(HandCursor, EveryBlackPixelBordersTheFill) {
+    // The outline only: a black pixel with no white one among its eight
+    // neighbours is a stray dot beside the hand.
+    for (int y = 0; y < kHandCursorHeight; ++y) {
+        for (int x = 0; x < kHandCursorWidth; ++x) {
+            if (At(x, y) != Black) continue;
+            bool bordersFill = false;
+            for (int dy = -1; dy <= 1; ++dy) {
+                for (int dx = -1; dx <= 1; ++dx) {
+                    const int nx = x + dx, ny = y + dy;
+                    if (nx >= 0 && ny >= 0 && nx < kHandCursorWidth && ny < kHandCursorHeight && At(nx, ny) == White) {
+                        bordersFill = true;
+                    }
+                }
+            }
+            EXPECT_TRUE(bordersFill) << x << ", " << y;
+        }
+    }
+}
+
 }  // namespace
