@@ -87,9 +87,14 @@ TEST(CompareProgramTest, ArgumentsFilesAndExitStatus) {
         "                     reference  HKEY_LOCAL_MACHINE\\SOFTWARE\\Corvalin\n"
         "                     customer   HKEY_LOCAL_MACHINE\\SOFTWARE\\Corvalin\n";
     const std::string usage =
-        "usage: ScrivloCompare [--format=text|csv] REFERENCE CUSTOMER\n"
+        "usage: ScrivloCompare [--format=text|csv|json|html] [--ignore=PATTERN]... [--ignore-file=FILE]\n"
+        "                      [--codepage=N] REFERENCE CUSTOMER [CUSTOMER...]\n"
         "  REFERENCE, CUSTOMER: a folder holding QZScrivlo.log and QZRegNode.reg, or one of these files\n"
-        "  (both sides of the same kind); the report goes to the standard output.\n"
+        "  (every side of the same kind); the report goes to the standard output.\n"
+        "  --ignore: leave out files and keys whose path below their tree's root or the branch's key\n"
+        "  matches (* and ?, any letter case; prefix install:, shared:, components: or registry:);\n"
+        "  they are counted. --ignore-file: such patterns one a line, # for comments.\n"
+        "  --codepage: the files' code page, for json and html (UTF-8); 1252 unless given.\n"
         "  Exit status: 0 nothing differs, 1 differences found, 2 trouble.\n";
 
     struct Case {
