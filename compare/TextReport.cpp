@@ -233,7 +233,7 @@ void WriteFleetReport(const ReportModel& model, std::string& out) {
     out += "  differences, each counted once: " + std::to_string(model.differences.size()) + "\n";
     for (int g = 0; g < kReportGroupCount; ++g) {
         if (model.groupCounts[g] > 0) {
-            out += "    " + std::string(kReportGroups[g].title) + ": " + std::to_string(model.groupCounts[g]) + "\n";
+            out += "    " + std::to_string(model.groupCounts[g]) + "  " + kReportGroups[g].title + "\n";
         }
     }
     out += "  per customer:\n";
@@ -244,14 +244,21 @@ void WriteFleetReport(const ReportModel& model, std::string& out) {
         if (customer.ignored > 0) out += ", " + std::to_string(customer.ignored) + " ignored";
         out += "\n";
     }
+    // Customers alone with their differences are counted, not listed again.
     out += "  customers with the same differences:\n";
+    size_t alone = 0;
     for (const std::vector<uint32_t>& cluster : model.clusters) {
+        if (cluster.size() == 1) {
+            ++alone;
+            continue;
+        }
         out += "   ";
         for (size_t c = 0; c < cluster.size(); ++c) out += (c == 0 ? " " : ", ") + model.customers[cluster[c]].name;
         const uint32_t count = model.customers[cluster.front()].differences;
         out +=
             "  (" + (count == 0 ? std::string("no differences") : Plural(count, "difference", "differences")) + ")\n";
     }
+    if (alone > 0) out += "    " + Plural(alone, "customer", "customers") + " alone with their differences\n";
     WriteIgnored(model, out);
     out += "  " + Plural(DifferenceCount(model), "difference", "differences") + " over all customers\n";
 }

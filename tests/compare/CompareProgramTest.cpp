@@ -179,7 +179,7 @@ TEST(CompareProgramTest, ArgumentsFilesAndExitStatus) {
              "\nSummary\n"
              "  customers: 5, 4 with differences, 1 without\n"
              "  differences, each counted once: 2\n"
-             "    Changed files: 2\n"
+             "    2  Changed files\n"
              "  per customer:\n"
              "    c1  1 difference\n"
              "    c2  1 difference, 1 ignored\n"
@@ -187,9 +187,8 @@ TEST(CompareProgramTest, ArgumentsFilesAndExitStatus) {
              "    c4  1 difference\n"
              "    ref/  no differences\n"
              "  customers with the same differences:\n"
-             "    c1  (1 difference)\n"
              "    c2, c3, c4  (1 difference)\n"
-             "    ref/  (no differences)\n"
+             "    2 customers alone with their differences\n"
              "  ignored: 1 difference (registry:* 1, install:zz* 0)\n"
              "  4 differences over all customers\n",
          ""},
