@@ -15,7 +15,8 @@ namespace {
 
 using compare_test::Script;
 
-const char kBranch[] = "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Corvalin]\r\n\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Corvalin\\Corvalin Desktop]\r\n";
+const char kBranch[] =
+    "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Corvalin]\r\n\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Corvalin\\Corvalin Desktop]\r\n";
 
 TEST(ReportFormatsTest, JsonHoldsTheFilesTextAsUtf8FromTheirCodePage) {
     // é in 1252, a byte 1252 leaves undefined, and é in UTF-8.
