@@ -53,7 +53,7 @@ if [ "$fleet" = 1 ]; then
   for format in text csv json html; do
     read -r wall user sys rss status <<<"$(best_of --format="$format" "$dir/reference" "$dir"/customers/*)"
     [ "$status" = 1 ] || echo "compare.sh: exit status $status for $format (1 expected: differences found)" >&2
-    bytes=$("$program" --format="$format" "$dir/reference" "$dir"/customers/* | wc -c)
+    bytes=$({ "$program" --format="$format" "$dir/reference" "$dir"/customers/* || true; } | wc -c)
     printf '%-9s %-6s %-6s %-6s %8s %7s %7s %10s %12s %12s\n' "$customers" "$files" "$keys" "$format" "$wall" "$user" \
       "$sys" "$rss" "$input" "$bytes"
   done

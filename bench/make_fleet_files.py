@@ -21,7 +21,11 @@ import make_compare_files
 
 def edits_of(log_lines, script_lines, rng, count, tag):
     """count edits, each a (file, line index, replacement lines or None)."""
-    files = [i for i, line in enumerate(log_lines) if len(line) > 40 and line[0] in "0123456789abcdef"]
+    def is_file(i):
+        return len(log_lines[i]) > 40 and log_lines[i][0] in "0123456789abcdef"
+    files = [i for i in range(len(log_lines)) if is_file(i)]
+    # A file gone only from among others: a section keeps a file line.
+    inner = [i for i in files if is_file(i - 1) and is_file(i + 1)]
     values = [i for i, line in enumerate(script_lines) if line.startswith('"Count"=')]
     keys = [i for i, line in enumerate(script_lines) if line.startswith("[") and "Key" in line]
     edits = []
@@ -32,7 +36,7 @@ def edits_of(log_lines, script_lines, rng, count, tag):
             digest = hashlib.md5(("%s-%d" % (tag, n)).encode()).hexdigest()
             edits.append(("log", i, [digest + log_lines[i][32:]]))
         elif kind == 1:
-            edits.append(("log", rng.choice(files), []))
+            edits.append(("log", rng.choice(inner), []))
         elif kind == 2:
             i = rng.choice(values)
             edits.append(("script", i, ['"Count"=dword:%08x' % rng.randrange(1 << 32)]))
