@@ -48,6 +48,8 @@ int Trouble(const std::string& message) {
     return kTrouble;
 }
 
+int Trouble(const std::string& subject, const std::string& why) { return Trouble(subject + ": " + why); }
+
 // A file's bytes, whole: mapped where the system can map it (the files run
 // to tens of megabytes, and a mapping costs neither a copy nor a fault per
 // page of a buffer), read into a buffer otherwise.
@@ -225,6 +227,18 @@ bool TakeValue(const std::string& argument, const char* option, std::string& val
     return true;
 }
 
+// The patterns of a file, one a line.
+int AddIgnoreFile(const std::string& path, CIgnoreList& ignore) {
+    CContents contents;
+    std::string why;
+    if (!contents.Read(path, why)) return Trouble(path + ": " + why);
+    uint32_t line = 0;
+    if (!ignore.AddLines(contents.View(), line, why)) {
+        return Trouble(path + ": line " + std::to_string(line) + ": " + why);
+    }
+    return kNothingDiffers;
+}
+
 // kNothingDiffers when the arguments are good; otherwise what to exit with.
 int ParseArguments(int argc, char** argv, Options& options, bool& help) {
     bool optionsEnd = false;
@@ -251,14 +265,10 @@ int ParseArguments(int argc, char** argv, Options& options, bool& help) {
             }
             options.format = static_cast<Format>(found);
         } else if (TakeValue(argument, "--ignore=", value)) {
-            if (!options.ignore.Add(value, why)) return Trouble(argument + ": " + why);
+            if (!options.ignore.Add(value, why)) return Trouble(argument, why);
         } else if (TakeValue(argument, "--ignore-file=", value)) {
-            CContents contents;
-            if (!contents.Read(value, why)) return Trouble(value + ": " + why);
-            uint32_t line = 0;
-            if (!options.ignore.AddLines(contents.View(), line, why)) {
-                return Trouble(value + ": line " + std::to_string(line) + ": " + why);
-            }
+            const int status = AddIgnoreFile(value, options.ignore);
+            if (status != kNothingDiffers) return status;
         } else if (TakeValue(argument, "--codepage=", value)) {
             char* end = nullptr;
             const unsigned long number = std::strtoul(value.c_str(), &end, 10);

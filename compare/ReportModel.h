@@ -18,6 +18,7 @@
 #include "compare/Comparison.h"
 #include "compare/IgnoreList.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <unordered_map>
@@ -76,8 +77,8 @@ struct ReportDifference {
 
 // The folder trees' roots and the registry branch one side's files show.
 struct ReportPlaces {
-    std::string roots[kTreeKindCount];  // empty: no such tree
-    std::string branch;                 // empty: a script without a key
+    std::array<std::string, kTreeKindCount> roots;  // empty: no such tree
+    std::string branch;                             // empty: a script without a key
 };
 
 struct ReportCustomer {

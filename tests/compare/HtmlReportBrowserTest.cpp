@@ -16,6 +16,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -40,7 +41,7 @@ std::string FindChromium() {
     if (const char* given = std::getenv("SCRIVLO_CHROMIUM")) return given;
     std::stringstream path(std::getenv("PATH") ? std::getenv("PATH") : "");
     for (std::string folder; std::getline(path, folder, ':');) {
-        const std::string candidate = folder + "/chromium";
+        std::string candidate = folder + "/chromium";
         if (access(candidate.c_str(), X_OK) == 0) return candidate;
     }
     return std::string();
@@ -102,12 +103,13 @@ private:
         char buffer[512] = {};
         const ssize_t got = poll(&waiting, 1, 2000) > 0 ? recv(connection, buffer, sizeof buffer - 1, 0) : 0;
         std::string line(buffer, got > 0 ? static_cast<size_t>(got) : 0);
-        line = line.substr(0, line.find('\r'));
-        std::string target = line.substr(line.find(' ') + 1);
-        target = target.substr(0, target.find(' '));
+        line.resize(std::min(line.size(), line.find('\r')));
+        const size_t space = line.find(' ');
+        std::string target = space == std::string::npos ? std::string() : line.substr(space + 1);
+        target.resize(std::min(target.size(), target.find(' ')));
         const size_t scheme = target.find("://");
-        if (scheme != std::string::npos) target = target.substr(scheme + 3);
-        target = target.substr(0, target.find_first_of(":/"));
+        if (scheme != std::string::npos) target.erase(0, scheme + 3);
+        target.resize(std::min(target.size(), target.find_first_of(":/")));
         const std::lock_guard<std::mutex> lock(m_mutex);
         m_hosts.push_back(line.empty() ? "(a connection that said nothing)" : target);
     }
