@@ -4,10 +4,10 @@ namespace {
 
 constexpr uint32_t kReplacement = 0xFFFD;
 
+// A character of the upper half of a code page, or U+FFFD: two or three
+// bytes.
 void AppendCharacter(uint32_t c, std::string& out) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
+    if (c < 0x800) {
         out += static_cast<char>(0xC0 | (c >> 6));
         out += static_cast<char>(0x80 | (c & 0x3F));
     } else {
@@ -17,12 +17,12 @@ void AppendCharacter(uint32_t c, std::string& out) {
     }
 }
 
-// The length of the well-formed UTF-8 sequence at text[at], or 0.
+// The length of the well-formed UTF-8 sequence that starts with a byte
+// from 0x80 up at text[at], or 0.
 size_t SequenceLength(std::string_view text, size_t at) {
     const unsigned char lead = static_cast<unsigned char>(text[at]);
     size_t length = 0;
     unsigned char low = 0x80, high = 0xBF;  // the second byte's range
-    if (lead < 0x80) return 1;
     if (lead >= 0xC2 && lead <= 0xDF) {
         length = 2;
     } else if (lead >= 0xE0 && lead <= 0xEF) {

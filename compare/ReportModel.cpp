@@ -255,11 +255,7 @@ ReportModel CReportBuilder::Finish() {
     for (const ReportDifference& difference : m_model.differences) ++m_model.groupCounts[difference.group];
     m_index.clear();
     m_customerDifferences.clear();
-    ReportModel model = std::move(m_model);
-    m_model = ReportModel();
-    m_model.patterns = model.patterns;
-    m_model.patternIgnored.assign(model.patterns.size(), 0);
-    return model;
+    return std::move(m_model);
 }
 
 ReportModel BuildReport(const ReportInput& input) {

@@ -100,7 +100,7 @@ struct ReportModel {
     std::string referenceName;
     bool logs = false;             // the logs were compared
     bool scripts = false;          // the scripts were compared
-    ReportPlaces referencePlaces;  // as read
+    ReportPlaces referencePlaces;  // as compared with the first customer
     std::vector<ReportCustomer> customers;
     std::vector<ReportDifference> differences;
     uint32_t groupCounts[kReportGroupCount] = {};  // distinct differences per group
@@ -134,8 +134,8 @@ public:
     explicit CReportBuilder(const CIgnoreList& ignore);
 
     void Add(const ReportInput& input);
-    // Orders the differences and groups the customers; the builder is empty
-    // afterwards.
+    // Orders the differences and groups the customers; the builder is of no
+    // further use.
     ReportModel Finish();
 
 private:

@@ -146,6 +146,14 @@ TEST(CompareProgramTest, ArgumentsFilesAndExitStatus) {
          "changed,file,install,a.dll,,8,C:\\P\\Desktop\\a.dll,1," +
              digest + ",,8,C:\\P\\Desktop\\a.dll,1," + other + ",\n",
          ""},
+        // What every pattern leaves out is counted; nothing left differs.
+        {"--ignore=install:a.dll ref cust", nullptr, 0,
+         "Reference: ref\nCustomer:  cust\n\n" + trees + branches +
+             "\nSummary\n"
+             "  files: 0 same, 0 changed, 0 missing, 0 extra, 0 moved, 0 not comparable\n"
+             "  folder trees: 0 missing, 0 extra\n" +
+             sameScripts + "  ignored: 1 difference (install:a.dll 1)\n  no differences\n",
+         ""},
         {"--format=csv --format=text ref/qzscrivlo.LOG noscript/QZScrivlo.log", nullptr, 0,
          "Reference: ref/qzscrivlo.LOG\nCustomer:  noscript/QZScrivlo.log\n\n" + trees + "\nSummary\n" + noFiles +
              "  no differences\n",

@@ -1,8 +1,10 @@
 // The HTML report in a real browser: headless Chromium opens a report of
 // three customers from a file, with a few lines of script added at its end
-// that read what the page shows and click on it. The summary's counts and
-// the first item of every group are rendered, a group collapses when its
-// heading is clicked, the class filter hides what it unticks, and the page
+// that read what the page shows and click on it. What was compared, the
+// summary's counts, the customers, the table of differences against them
+// and the first item of every group (its sides and lines) are rendered, a
+// group collapses when its heading is clicked, the class filter hides what
+// it unticks, and the page
 // asks for nothing over the network: the browser's proxy is a listener
 // here that notes every request (and does note one from a page that asks
 // for an image). Skipped, saying so, where Chromium is not installed.
@@ -170,9 +172,10 @@ nlohmann::json Result(const std::string& dom) {
 const char kProbe[] = R"(<script>
 (function(){
 function shown(e){return !!e&&e.checkVisibility();}
-var r={summary:document.querySelector('table.counts').innerText,total:document.querySelector('p.total').innerText,
- filter:shown(document.getElementById('filter')),groups:[]};
-document.querySelectorAll('details.group').forEach(function(g){var i=g.querySelector('.item .title');
+function text(q){return document.querySelector(q).innerText;}
+var r={summary:text('table.counts'),total:text('p.total'),places:text('table.places'),
+ customers:text('table.customers'),fleet:text('table.fleet'),filter:shown(document.getElementById('filter')),groups:[]};
+document.querySelectorAll('details.group').forEach(function(g){var i=g.querySelector('.item');
  r.groups.push([g.querySelector('summary').innerText,shown(i)?i.innerText:null]);});
 var g=document.querySelector('details.group'),i=g.querySelector('.item');
 g.querySelector('summary').click();
@@ -217,7 +220,9 @@ TEST(HtmlReportBrowserTest, SummaryGroupsAndFilterShowWithoutTheNetwork) {
         ASSERT_TRUE(ParseInventoryLog(logs[s], inventories[s], error)) << error.expected;
         ASSERT_TRUE(ParseRegScript(scripts[s], registries[s], error)) << error.expected;
     }
-    const CIgnoreList ignore;
+    CIgnoreList ignore;
+    std::string why;
+    ASSERT_TRUE(ignore.Add("registry:Nothing*", why));
     CReportBuilder builder(ignore);
     for (int c = 1; c < 4; ++c) {
         const InventoryComparison files = CompareInventories(inventories[0], inventories[c]);
@@ -266,21 +271,47 @@ TEST(HtmlReportBrowserTest, SummaryGroupsAndFilterShowWithoutTheNetwork) {
     };
     for (const char* row : rows) counts += std::string(row) + "\n";
     EXPECT_EQ(counts, seen["summary"].get<std::string>() + "\n");
-    EXPECT_EQ("4 differences, each counted once; 5 differences over all customers.", seen["total"]);
+    EXPECT_EQ(
+        "4 differences, each counted once; 5 differences over all customers. Ignored: 0 differences "
+        "(registry:Nothing* 0).",
+        seen["total"]);
+    std::string places = "side\tshared-files tree\tinstall tree\tsystem components\tregistry branch";
+    for (const char* side : {"reference reference", "cust <A>", "cust-B", "cust-C"}) {
+        places +=
+            std::string("\n") + side + "\t(none)\tC:\\P\\Desktop\\\t(none)\tHKEY_LOCAL_MACHINE\\SOFTWARE\\Corvalin";
+    }
+    EXPECT_EQ(places, seen["places"]);
+    EXPECT_EQ(
+        "customer\tdifferences\tignored\tthe same differences as\ncust <A>\t4\t0\t(no other)\ncust-B\t1\t0\t(no "
+        "other)\ncust-C\t0\t0\t(no other)",
+        seen["customers"]);
+    EXPECT_EQ(
+        "state\tdifference\tcustomers\tcust <A>\tcust-B\tcust-C\n"
+        "\u2260 changed\tinstall: a.dll\t2\t\u25cf\t\u25cf\t\n"
+        "\u2212 missing\tinstall: b.dll\t1\t\u25cf\t\t\n"
+        "\u2260 changed\t[HKEY_LOCAL_MACHINE\\SOFTWARE\\Corvalin] \"V\"\t1\t\u25cf\t\t\n"
+        "\u2212 missing\t[HKEY_LOCAL_MACHINE\\SOFTWARE\\Corvalin\\Plugins]\t1\t\u25cf\t\t",
+        seen["fleet"]);
+    // Each group's first item: its title, who has it, and every side with its line.
+    const std::string dll = "\tC:\\P\\Desktop\\a.dll\tsize 1\tmd5 ";
     const nlohmann::json groups = nlohmann::json::array({
-        {"\u2260 changed Changed files (1)", "install: a.dll2 of 3 customers: cust <A>, cust-B"},
-        {"\u2212 missing Missing files: in the reference only (1)", "install: b.dll1 of 3 customers: cust <A>"},
+        {"\u2260 changed Changed files (1)", "install: a.dll2 of 3 customers: cust <A>, cust-B\nreference" + dll + d1 +
+                                                 "\tline 8\ncust <A>" + dll + d9 + "\tline 8\ncust-B" + dll + d9 +
+                                                 "\tline 8"},
+        {"\u2212 missing Missing files: in the reference only (1)",
+         "install: b.dll1 of 3 customers: cust <A>\nreference\tC:\\P\\Desktop\\b.dll\tsize 2\tmd5 " + d2 + "\tline 9"},
         {"\u2260 changed Changed registry values (1)",
-         "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Corvalin] \"V\"1 of 3 customers: cust <A>"},
+         "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Corvalin] \"V\"1 of 3 customers: cust <A>\nreference\t\"1\"\tline 4\ncust "
+         "<A>\t\"caf\u00e9\"\tline 4"},
         {"\u2212 missing Missing registry keys: in the reference only (1)",
-         "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Corvalin\\Plugins]1 of 3 customers: cust <A>"},
+         "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Corvalin\\Plugins]1 of 3 customers: cust "
+         "<A>\nreference\tHKEY_LOCAL_MACHINE\\SOFTWARE\\Corvalin\\Plugins\t1 value\tline 6"},
     });
     EXPECT_EQ(groups, seen["groups"]);
     EXPECT_EQ(nlohmann::json({false, false}), seen["collapsed"]);
     EXPECT_EQ(true, seen["filter"]);
     EXPECT_EQ(nlohmann::json({false, true, false, true}), seen["unticked"]);
     EXPECT_EQ("2 shown", seen["shown"]);
-    EXPECT_NE(std::string::npos, page.find("caf\xC3\xA9")) << "the value's text as UTF-8";
 
     // The trap sees a page that does ask.
     DumpDom(chromium, folder, folder + "/asks.html", trap);
