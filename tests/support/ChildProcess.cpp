@@ -47,11 +47,18 @@ bool CChildProcess::Start(const std::wstring& exePath, const std::string& argume
     STARTUPINFOW startup = {};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION info = {};
-    if (!CreateProcessW(exePath.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                        folder.empty() ? nullptr : folder.c_str(), &startup, &info)) {
-        m_dwLastError = GetLastError();
-        return false;
+    BOOL created = FALSE;
+    // Rarely, on a loaded host, Wine fails a start with an internal error
+    // (its loader's new process ended before it reported in): the program
+    // never ran, so it is started once more. Every other error stands.
+    for (int attempt = 0; attempt < 2 && !created; ++attempt) {
+        if (attempt > 0) Sleep(200);
+        created = CreateProcessW(exePath.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                                 folder.empty() ? nullptr : folder.c_str(), &startup, &info);
+        m_dwLastError = created ? 0 : GetLastError();
+        if (!created && m_dwLastError != ERROR_INTERNAL_ERROR) break;
     }
+    if (!created) return false;
     m_hProcess = info.hProcess;
     m_hThread = info.hThread;
     m_dwProcessId = info.dwProcessId;
