@@ -16,9 +16,10 @@ function(scrivlo_add_test name)
     target_sources(${name} PRIVATE $<TARGET_OBJECTS:scrivlo_test_case_start>)
     target_link_libraries(${name} PRIVATE scrivlo_test_support)
   endif()
+  # A case that skips itself (GTEST_SKIP, with the reason) shows as skipped.
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES TIMEOUT ${T_TIMEOUT}
+    PROPERTIES TIMEOUT ${T_TIMEOUT} SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]"
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
 endfunction()

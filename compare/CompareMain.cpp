@@ -1,8 +1,13 @@
-// ScrivloCompare REFERENCE CUSTOMER: what differs between a known-good
-// installation and a customer's, from the files Scrivlo wrote on each. The
-// only part of the program that touches the system: the arguments, the
-// files and the output.
+// ScrivloCompare REFERENCE CUSTOMER [CUSTOMER...]: what differs between a
+// known-good installation and customers', from the files Scrivlo wrote on
+// each. The only part of the program that touches the system: the
+// arguments, the files and the output. The reference is read once; the
+// customers one at a time, each compared and let go before the next is
+// read, so that memory grows with the reference and the differences, not
+// with the number of customers.
+#include "compare/CodePage.h"
 #include "compare/Comparison.h"
+#include "compare/IgnoreList.h"
 #include "compare/Report.h"
 #include "compare/TextCase.h"
 
@@ -28,15 +33,22 @@ const char kLogName[] = "QZScrivlo.log";
 const char kScriptName[] = "QZRegNode.reg";
 
 const char kUsage[] =
-    "usage: ScrivloCompare [--format=text|csv] REFERENCE CUSTOMER\n"
+    "usage: ScrivloCompare [--format=text|csv|json|html] [--ignore=PATTERN]... [--ignore-file=FILE]\n"
+    "                      [--codepage=N] REFERENCE CUSTOMER [CUSTOMER...]\n"
     "  REFERENCE, CUSTOMER: a folder holding QZScrivlo.log and QZRegNode.reg, or one of these files\n"
-    "  (both sides of the same kind); the report goes to the standard output.\n"
+    "  (every side of the same kind); the report goes to the standard output.\n"
+    "  --ignore: leave out files and keys whose path below their tree's root or the branch's key\n"
+    "  matches (* and ?, any letter case; prefix install:, shared:, components: or registry:);\n"
+    "  they are counted. --ignore-file: such patterns one a line, # for comments.\n"
+    "  --codepage: the files' code page, for json and html (UTF-8); 1252 unless given.\n"
     "  Exit status: 0 nothing differs, 1 differences found, 2 trouble.\n";
 
 int Trouble(const std::string& message) {
     std::fprintf(stderr, "ScrivloCompare: %s\n", message.c_str());
     return kTrouble;
 }
+
+int Trouble(const std::string& subject, const std::string& why) { return Trouble(subject + ": " + why); }
 
 // A file's bytes, whole: mapped where the system can map it (the files run
 // to tens of megabytes, and a mapping costs neither a copy nor a fault per
@@ -199,83 +211,186 @@ int ParseFailure(const std::string& path, const ParseError& error) {
     return Trouble(path + ": line " + std::to_string(error.line) + ": expected " + error.expected);
 }
 
-}  // namespace
+enum class Format { kText, kCsv, kJson, kHtml };
 
-int main(int argc, char** argv) {
-    bool csv = false;
+struct Options {
+    Format format = Format::kText;
+    CIgnoreList ignore;
+    CUtf8Converter converter;
     std::vector<std::string> operands;
-    bool options = true;
+};
+
+bool TakeValue(const std::string& argument, const char* option, std::string& value) {
+    const size_t length = std::strlen(option);
+    if (argument.compare(0, length, option) != 0) return false;
+    value = argument.substr(length);
+    return true;
+}
+
+// The patterns of a file, one a line.
+int AddIgnoreFile(const std::string& path, CIgnoreList& ignore) {
+    CContents contents;
+    std::string why;
+    if (!contents.Read(path, why)) return Trouble(path + ": " + why);
+    uint32_t line = 0;
+    if (!ignore.AddLines(contents.View(), line, why)) {
+        return Trouble(path + ": line " + std::to_string(line) + ": " + why);
+    }
+    return kNothingDiffers;
+}
+
+// kNothingDiffers when the arguments are good; otherwise what to exit with.
+int ParseArguments(int argc, char** argv, Options& options, bool& help) {
+    bool optionsEnd = false;
+    std::string value;
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
-        if (options && argument == "--") {
-            options = false;
-        } else if (options && argument == "--format=csv") {
-            csv = true;
-        } else if (options && argument == "--format=text") {
-            csv = false;
-        } else if (options && (argument == "--help" || argument == "-h")) {
-            std::fputs(kUsage, stdout);
+        std::string why;
+        if (optionsEnd || argument.size() < 2 || argument[0] != '-') {
+            options.operands.push_back(argument);
+        } else if (argument == "--") {
+            optionsEnd = true;
+        } else if (argument == "--help" || argument == "-h") {
+            help = true;
             return kNothingDiffers;
-        } else if (options && argument.size() > 1 && argument[0] == '-') {
+        } else if (TakeValue(argument, "--format=", value)) {
+            const char* const names[] = {"text", "csv", "json", "html"};
+            int found = -1;
+            for (int f = 0; f < 4; ++f) {
+                if (value == names[f]) found = f;
+            }
+            if (found < 0) {
+                std::fputs(kUsage, stderr);
+                return Trouble("unknown option " + argument);
+            }
+            options.format = static_cast<Format>(found);
+        } else if (TakeValue(argument, "--ignore=", value)) {
+            if (!options.ignore.Add(value, why)) return Trouble(argument, why);
+        } else if (TakeValue(argument, "--ignore-file=", value)) {
+            const int status = AddIgnoreFile(value, options.ignore);
+            if (status != kNothingDiffers) return status;
+        } else if (TakeValue(argument, "--codepage=", value)) {
+            char* end = nullptr;
+            const unsigned long number = std::strtoul(value.c_str(), &end, 10);
+            if (value.empty() || *end != '\0' || number > UINT32_MAX ||
+                !options.converter.Select(static_cast<uint32_t>(number))) {
+                return Trouble("code page " + value + " is not one this program converts from (" + KnownCodePages() +
+                               ")");
+            }
+        } else {
             std::fputs(kUsage, stderr);
             return Trouble("unknown option " + argument);
-        } else {
-            operands.push_back(argument);
         }
     }
-    if (operands.size() != 2) {
+    if (options.operands.size() < 2) {
         std::fputs(kUsage, stderr);
         return kTrouble;
     }
+    return kNothingDiffers;
+}
 
-    Side sides[2];
-    for (int s = 0; s < 2; ++s) {
-        const int status = ReadSide(operands[s], sides[s]);
-        if (status != kNothingDiffers) return status;
-    }
-    const bool logs = !sides[0].log.path.empty() && !sides[1].log.path.empty();
-    const bool scripts = !sides[0].script.path.empty() && !sides[1].script.path.empty();
-    if (!logs && !scripts) {
-        return Trouble("the two sides hold no file of the same kind: give two folders, two logs or two scripts");
-    }
+// One side read and parsed: the files' contents stay while their views are
+// in use.
+struct ParsedSide {
+    Side files;
+    InventoryLog log;
+    RegScript script;
+};
 
-    InventoryLog inventories[2];
-    RegScript registries[2];
+int ParseSide(bool logs, bool scripts, ParsedSide& side) {
     ParseError error;
-    for (int s = 0; s < 2; ++s) {
-        if (logs && !ParseInventoryLog(sides[s].log.text->View(), inventories[s], error)) {
-            return ParseFailure(sides[s].log.path, error);
-        }
-        if (scripts && !ParseRegScript(sides[s].script.text->View(), registries[s], error)) {
-            return ParseFailure(sides[s].script.path, error);
-        }
+    if (logs && !ParseInventoryLog(side.files.log.text->View(), side.log, error)) {
+        return ParseFailure(side.files.log.path, error);
     }
+    if (scripts && !ParseRegScript(side.files.script.text->View(), side.script, error)) {
+        return ParseFailure(side.files.script.path, error);
+    }
+    return kNothingDiffers;
+}
 
-    ReportInput input;
-    input.referenceName = sides[0].name;
-    input.customerName = sides[1].name;
-    InventoryComparison files;
-    RegistryComparison registry;
-    if (logs) {
-        files = CompareInventories(inventories[0], inventories[1]);
-        input.referenceLog = &inventories[0];
-        input.customerLog = &inventories[1];
-        input.files = &files;
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    bool help = false;
+    const int parsed = ParseArguments(argc, argv, options, help);
+    if (help) {
+        std::fputs(kUsage, stdout);
+        return kNothingDiffers;
     }
-    if (scripts) {
-        registry = CompareScripts(registries[0], registries[1]);
-        input.referenceScript = &registries[0];
-        input.customerScript = &registries[1];
-        input.registry = &registry;
+    if (parsed != kNothingDiffers) return parsed;
+
+    ParsedSide reference;
+    int status = ReadSide(options.operands[0], reference.files);
+    if (status != kNothingDiffers) return status;
+    bool logs = false;
+    bool scripts = false;
+    CReportBuilder builder(options.ignore);
+    for (size_t c = 1; c < options.operands.size(); ++c) {
+        ParsedSide customer;
+        status = ReadSide(options.operands[c], customer.files);
+        if (status != kNothingDiffers) return status;
+        const bool hasLog = !customer.files.log.path.empty();
+        const bool hasScript = !customer.files.script.path.empty();
+        if (c == 1) {
+            // The first customer decides which files every side is held by.
+            logs = !reference.files.log.path.empty() && hasLog;
+            scripts = !reference.files.script.path.empty() && hasScript;
+            if (!logs && !scripts) {
+                return Trouble(
+                    "the two sides hold no file of the same kind: give two folders, two logs or two scripts");
+            }
+            status = ParseSide(logs, scripts, reference);
+            if (status != kNothingDiffers) return status;
+        } else if ((logs && !hasLog) || (scripts && !hasScript)) {
+            return Trouble(options.operands[c] + ": no " + (logs && !hasLog ? kLogName : kScriptName) +
+                           " to compare, as the customers before it have");
+        }
+        status = ParseSide(logs, scripts, customer);
+        if (status != kNothingDiffers) return status;
+
+        ReportInput input;
+        input.referenceName = reference.files.name;
+        input.customerName = customer.files.name;
+        InventoryComparison files;
+        RegistryComparison registry;
+        // The comparison may settle a lone tree of the reference by the
+        // customer's log: each customer starts from the reference as read.
+        std::vector<TreeKind> kinds;
+        for (const LogTree& tree : reference.log.trees) kinds.push_back(tree.kind);
+        if (logs) {
+            files = CompareInventories(reference.log, customer.log);
+            input.referenceLog = &reference.log;
+            input.customerLog = &customer.log;
+            input.files = &files;
+        }
+        if (scripts) {
+            registry = CompareScripts(reference.script, customer.script);
+            input.referenceScript = &reference.script;
+            input.customerScript = &customer.script;
+            input.registry = &registry;
+        }
+        builder.Add(input);
+        for (size_t t = 0; t < kinds.size(); ++t) reference.log.trees[t].kind = kinds[t];
     }
+    const ReportModel model = builder.Finish();
+
     std::string report;
-    if (csv) {
-        WriteCsvReport(input, report);
-    } else {
-        WriteTextReport(input, report);
+    switch (options.format) {
+    case Format::kText: WriteTextReport(model, report); break;
+    case Format::kCsv:
+        WriteCsvReport(model, report);
+        // The records have no summary to count them in.
+        if (model.ignored > 0) {
+            std::fprintf(stderr, "ScrivloCompare: %u %s left out of the records by --ignore\n", model.ignored,
+                         model.ignored == 1 ? "difference" : "differences");
+        }
+        break;
+    case Format::kJson: WriteJsonReport(model, options.converter, report); break;
+    case Format::kHtml: WriteHtmlReport(model, options.converter, report); break;
     }
     if (std::fwrite(report.data(), 1, report.size(), stdout) != report.size() || std::fflush(stdout) != 0) {
         return Trouble("the report could not be written");
     }
-    return DifferenceCount(input) == 0 ? kNothingDiffers : kDifferencesFound;
+    return DifferenceCount(model) == 0 ? kNothingDiffers : kDifferencesFound;
 }

@@ -1,9 +1,15 @@
-// The two forms of the comparison's result: a report a person reads and one
-// comma-separated record a line for scripts. Both list the differences in
-// the same order, the most telling first: whole folder trees, changed and
-// missing files, changed values, missing keys and values, then what the
-// customer has in addition (trees, files, keys, values), moved files, files
-// read on one side only, and unreadable registry records without a match.
+// The renderers of the report model (ReportModel.h), one a file:
+//   text  for a person at a console: what was compared, the differences in
+//         groups with both sides and their lines, the counts;
+//   csv   one record a line for scripts (below);
+//   json  one UTF-8 document for programs (JsonReport.cpp);
+//   html  one self-contained page for a browser (HtmlReport.cpp).
+// Every format lists the differences in the groups' order, the most
+// telling first: whole folder trees, changed and missing files, changed
+// values, missing keys and values, then what the customer has in addition
+// (trees, files, keys, values), moved files, files read on one side only,
+// and unreadable registry records without a match; for several customers,
+// the most widespread first within each group.
 //
 // The records' columns (a header line names them):
 //   class      changed, moved, missing, extra, not-comparable, unreadable
@@ -20,27 +26,22 @@
 //              the customer's side
 // A side without the item leaves its columns empty. Fields holding a comma,
 // a double quote or a line end are quoted, their double quotes doubled.
+// With several customers every record starts with two columns more:
+// customer (as given) and customers (how many have the difference), one
+// record for each customer that has it.
 #pragma once
 
-#include "compare/Comparison.h"
+#include "compare/CodePage.h"
+#include "compare/ReportModel.h"
 
 #include <string>
 
-struct ReportInput {
-    std::string referenceName;  // how each side was named on the command line
-    std::string customerName;
-    // The logs and their comparison, or nulls when the logs were not compared.
-    const InventoryLog* referenceLog = nullptr;
-    const InventoryLog* customerLog = nullptr;
-    const InventoryComparison* files = nullptr;
-    // The scripts and their comparison, or nulls.
-    const RegScript* referenceScript = nullptr;
-    const RegScript* customerScript = nullptr;
-    const RegistryComparison* registry = nullptr;
-};
+void WriteTextReport(const ReportModel& model, std::string& out);
+void WriteCsvReport(const ReportModel& model, std::string& out);
+void WriteJsonReport(const ReportModel& model, const CUtf8Converter& converter, std::string& out);
+void WriteHtmlReport(const ReportModel& model, const CUtf8Converter& converter, std::string& out);
 
-// The number of differences found: 0 when the two sides agree.
-size_t DifferenceCount(const ReportInput& input);
-
-void WriteTextReport(const ReportInput& input, std::string& out);
-void WriteCsvReport(const ReportInput& input, std::string& out);
+// The same for a single comparison.
+inline void WriteTextReport(const ReportInput& input, std::string& out) { WriteTextReport(BuildReport(input), out); }
+inline void WriteCsvReport(const ReportInput& input, std::string& out) { WriteCsvReport(BuildReport(input), out); }
+inline size_t DifferenceCount(const ReportInput& input) { return DifferenceCount(BuildReport(input)); }

@@ -1,11 +1,12 @@
 // ScrivloCompare end to end: Scrivlo.exe runs on a reference installation
-// and on a customer's that differs from it in known ways, and ScrivloCompare
-// holds the two pairs of files against each other. Its records are compared
-// whole with records built here from the fixture (digests from the system's
-// CryptoAPI, line numbers found in the files Scrivlo wrote).
+// and on customers' that differ from it in known ways, and ScrivloCompare
+// holds the files against each other. Its records and its JSON document
+// are compared whole with ones built here from the fixture (digests from
+// the system's CryptoAPI, line numbers found in the files Scrivlo wrote).
 #include <windows.h>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cstdio>
@@ -246,6 +247,81 @@ TEST_F(ScrivloCompareEndToEnd, FindsWhatDiffersBetweenTwoInstallations) {
                   ": expected the line to end with CR LF (the file ends inside it)\n",
               cut.err);
     EXPECT_EQ("", cut.out);
+}
+
+// Three customers, each from a run of its own: two with the same changed
+// plugin, one of them also without the Plugins key, and one the same as
+// the reference. The JSON document names each customer as given, holds each
+// difference once with the customers that have it, and parses.
+TEST_F(ScrivloCompareEndToEnd, ReportsWhatSeveralCustomersShareAsJson) {
+    const std::string changed = "plugin two";  // the same size as kPlugin's content
+    InstallProduct();
+    PutText(kPluginsKey, "First", "plugin.dll");
+    ExpectCleanEnd(Run());
+    Keep("reference");
+    WriteFile(m_install + "plugins\\plugin.dll", changed);
+    ExpectCleanEnd(Run());
+    Keep("changed");
+    ASSERT_EQ(ERROR_SUCCESS, RegDeleteKeyA(HKEY_LOCAL_MACHINE, kPluginsKey));
+    ExpectCleanEnd(Run());
+    Keep("changed, no key");
+    Put(m_install + "plugins\\", kPlugin);
+    PutText(kPluginsKey, "First", "plugin.dll");
+    ExpectCleanEnd(Run());
+    Keep("same");
+
+    const CompareRun run = RunCompare(m_folder, "--format=json reference changed \"changed, no key\" same");
+    EXPECT_EQ(1u, run.exitCode) << run.err;
+    EXPECT_EQ("", run.err);
+    EXPECT_EQ(0u, run.out.find("{\"format\":\"scrivlo-compare\",\n\"version\":1,")) << run.out;
+    const nlohmann::json document = nlohmann::json::parse(run.out, nullptr, false);
+    ASSERT_FALSE(document.is_discarded()) << run.out;
+
+    const std::string refLog = ReadFile(m_folder + "reference\\QZScrivlo.log");
+    const std::string refScript = ReadFile(m_folder + "reference\\QZRegNode.reg");
+    const std::string plugins = ScriptKeyName(kPluginsKey);
+    const std::string pluginPath = m_install + "plugins\\plugin.dll";
+    const auto sighting = [&](int customer, const char* name) {
+        const std::string log = ReadFile(m_folder + name + "\\QZScrivlo.log");
+        return nlohmann::json{{"customer", customer},
+                              {"name", name},
+                              {"line", std::stoi(LineOf(log, " plugin.dll "))},
+                              {"path", pluginPath}};
+    };
+    const nlohmann::json differences = {
+        {{"class", "changed"},
+         {"item", "file"},
+         {"where", "install"},
+         {"path", "plugins\\plugin.dll"},
+         {"name", ""},
+         {"reference",
+          {{"line", std::stoi(LineOf(refLog, " plugin.dll "))},
+           {"path", pluginPath},
+           {"size", kPlugin.Size()},
+           {"md5", kPlugin.md5}}},
+         {"customer", {{"size", changed.size()}, {"md5", CryptoApiMd5(changed)}}},
+         {"customers", {sighting(0, "changed"), sighting(1, "changed, no key")}}},
+        {{"class", "missing"},
+         {"item", "key"},
+         {"where", "registry"},
+         {"path", "Corvalin Desktop\\Plugins"},
+         {"name", ""},
+         {"reference", {{"line", std::stoi(LineOf(refScript, "[" + plugins + "]"))}, {"path", plugins}, {"values", 1}}},
+         {"customer", nullptr},
+         {"customers", {{{"customer", 1}, {"name", "changed, no key"}}}}},
+    };
+    EXPECT_EQ(differences, document["differences"]);
+
+    std::vector<std::pair<std::string, int>> customers;
+    for (const nlohmann::json& customer : document["customers"]) {
+        customers.emplace_back(customer["name"].get<std::string>(), customer["differences"].get<int>());
+    }
+    const std::vector<std::pair<std::string, int>> expected = {{"changed", 1}, {"changed, no key", 2}, {"same", 0}};
+    EXPECT_EQ(expected, customers);
+    const nlohmann::json& summary = document["summary"];
+    EXPECT_EQ(3, summary["customers"]);
+    EXPECT_EQ(2, summary["customers_with_differences"]);
+    EXPECT_EQ(nlohmann::json({{0}, {1}, {2}}), summary["same_differences"]);
 }
 
 }  // namespace
