@@ -22,10 +22,6 @@ struct FolderPath {
     std::u16string exact;
 };
 
-CInventoryLogWriter::DigestFunction DigestOf(CInventorySource& source) {
-    return [&source](const std::u16string& path, char* digestText) { return source.ComputeDigest(path, digestText); };
-}
-
 // A file's line: the digest column only when the path, as the log shows it,
 // fits a path buffer.
 void LogFile(CInventoryLogWriter& log, const FolderPath& folder, const InventoryEntry& entry) {
@@ -51,7 +47,7 @@ struct PendingFolder {
 class CFolderWalk {
 public:
     CFolderWalk(const InventoryTexts& texts, CInventorySource& source)
-        : m_texts(texts), m_source(source), m_log(DigestOf(source), source.Readers(), kQueuedFiles) {}
+        : m_texts(texts), m_source(source), m_log(source, source.Readers(), kQueuedFiles) {}
 
     CFolderWalk(const CFolderWalk&) = delete;
     CFolderWalk& operator=(const CFolderWalk&) = delete;
@@ -197,7 +193,7 @@ void WalkFolderTree(const char* folder, const std::u16string* exactFolder, const
 void WalkSystemComponents(const char* windowsFolder, const std::u16string* exactWindowsFolder,
                           const char* targetDirectory, CInventorySource& source) {
     if (!exactWindowsFolder) return;
-    CInventoryLogWriter log(DigestOf(source), 0, kQueuedFiles);
+    CInventoryLogWriter log(source, 0, kQueuedFiles);
     bool firstFound = false;
     for (int row = 0; row < 4; ++row) {
         const SystemComponent& component = kSystemComponents[row];

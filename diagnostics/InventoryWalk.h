@@ -1,7 +1,7 @@
 // The inventory's walk over folder trees and over the four system components,
-// written into g_logFile. The directory search, the digests and the user's
-// messages come from a CInventorySource, so that the walk itself does not
-// depend on the platform.
+// written into g_logFile. The directory search, the reading of files and the
+// user's messages come from a CInventorySource, so that the walk itself does
+// not depend on the platform.
 //
 // Every name travels in two forms: the exact name as the system stores it (a
 // sequence of 16-bit units, kept as it is from the search to the open), and
@@ -12,6 +12,8 @@
 
 #include <cstdint>
 #include <string>
+
+#include "diagnostics/FileBlockReader.h"
 
 // One entry of a directory search, as the search reports it.
 struct InventoryEntry {
@@ -33,10 +35,10 @@ struct FolderIdentity {
     }
 };
 
-class CInventorySource {
+// The files are read through the CFileBlockReader members, from several
+// threads at once.
+class CInventorySource : public CFileBlockReader {
 public:
-    virtual ~CInventorySource() = default;
-
     // Starts a search for pattern (exact form). Returns a non-null search
     // with its first entry in entry, or null when the search cannot start or
     // finds nothing.
@@ -48,11 +50,6 @@ public:
     // The identity of the folder at path (exact form, ending with a
     // backslash); not known when it cannot be had.
     virtual FolderIdentity IdentifyFolder(const std::u16string& path) = 0;
-
-    // The digest text of the file at path (exact form) into digestText
-    // (kMd5TextCapacity bytes); false when it cannot be read. Called from
-    // several threads at once.
-    virtual bool ComputeDigest(const std::u16string& path, char* digestText) = 0;
 
     // Tells the user that a folder cannot be searched ("Error locating path!").
     virtual void ReportLocatingError() = 0;
