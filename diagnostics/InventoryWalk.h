@@ -67,16 +67,20 @@ struct InventoryTexts {
 // Writes the section of folder (which ends with a backslash) and, depth first,
 // the section of every subfolder below it, each in the order the search
 // returns the entries: a folder's own files first, then the whole section of
-// each subfolder in turn. exactFolder is the folder's exact form (absolute,
+// each subfolder in turn. Each folder is searched once: its files are
+// written as the search returns them and its subfolders kept for later, so
+// a folder that changes while the walk is under way is shown as that one
+// search saw it, its files and its subfolders alike. exactFolder is the folder's exact form (absolute,
 // as the system opens it as written), or null when there is none: the folder
 // is then shown like a folder that cannot be searched. The walk keeps its
 // per-folder state on the heap, so its use of the thread's stack does not
 // grow with the depth of the tree.
 //
-// A folder whose search pattern (folder and "*.*", as the log shows it) does
-// not fit in a path buffer is shown like a folder that cannot be searched:
-// its header with its full path, the locating error for each of the two
-// passes, and "no files found". A file whose path does not fit gets no digest
+// A folder that cannot be searched is shown with its header, the locating
+// error, "no files found" and the locating error again (once for its files,
+// once for its subfolders). So is a folder whose search pattern (folder and
+// "*.*", as the log shows it) does not fit in a path buffer, with its full
+// path in the header. A file whose path does not fit gets no digest
 // column. A subfolder that is a folder already on the way down to it (a link
 // back up the tree) is not entered again: below a link, every folder's
 // identity is compared with those of the folders on the way down to it.

@@ -179,9 +179,8 @@ TEST_F(InventoryWalk, FilesFirstThenEachSubfolderDepthFirstInSearchOrder) {
                          Line("y.dat", "4"));
     EXPECT_EQ(source.locatingErrors, 0);
     EXPECT_EQ(source.openSearches, 0) << "every search is closed";
-    const std::vector<std::string> patterns = {"R:\\*.*",           "R:\\*.*",           "R:\\s1\\*.*", "R:\\s1\\*.*",
-                                               "R:\\s1\\deep\\*.*", "R:\\s1\\deep\\*.*", "R:\\s2\\*.*", "R:\\s2\\*.*"};
-    EXPECT_EQ(source.patterns, patterns);
+    const std::vector<std::string> patterns = {"R:\\*.*", "R:\\s1\\*.*", "R:\\s1\\deep\\*.*", "R:\\s2\\*.*"};
+    EXPECT_EQ(source.patterns, patterns) << "each folder is searched once";
 }
 
 // Files read by several threads at once, finishing out of order, are logged
@@ -224,13 +223,13 @@ TEST_F(InventoryWalk, FolderWhosePatternDoesNotFitIsReportedNotShortened) {
         int errors;
         std::vector<std::string> patterns;
     } cases[] = {
-        {fits, {File("f", 1)}, SectionHeader(fits) + Line("f", "1"), 0, {fits + "*.*", fits + "*.*"}},
+        {fits, {File("f", 1)}, SectionHeader(fits) + Line("f", "1"), 0, {fits + "*.*"}},
         {tooLong, {File("f", 1)}, SectionHeader(tooLong) + kNoFiles, 2, {}},
         {parent,
          {Folder(std::string(40, 'n'))},
          SectionHeader(parent) + kNoFiles + SectionHeader(child) + kNoFiles,
          2,
-         {parent + "*.*", parent + "*.*"}},
+         {parent + "*.*"}},
     };
     for (const auto& c : cases) {
         CFakeSource fresh;
@@ -270,7 +269,7 @@ TEST_F(InventoryWalk, DeepTreeOnAThreadWithAOneMebibyteStack) {
     EXPECT_EQ(Log(), expected);
     EXPECT_EQ(source.locatingErrors, 2);
     EXPECT_EQ(source.openSearches, 0);
-    EXPECT_EQ(source.patterns.size(), 2u * 509u);
+    EXPECT_EQ(source.patterns.size(), 509u);
 }
 
 TEST_F(InventoryWalk, ComponentsWhosePathsDoNotFitAreNotLookedUp) {
