@@ -12,8 +12,12 @@
 
 namespace {
 
-// Files handed to the readers and not yet written, at most.
-constexpr std::size_t kQueuedFiles = 128;
+// Files handed to the readers and not yet written, at most. Lines are
+// written in order, so a large file at the head holds the files behind it
+// until it is done; the readers take their next files from this window.
+// With 128 of them on a tree of mixed sizes the readers' lanes ran about
+// two fifths full, with 512 nearly full; each costs a few hundred bytes.
+constexpr std::size_t kQueuedFiles = 512;
 
 bool IsDotEntry(const std::u16string& name) { return name == u"." || name == u".."; }
 
