@@ -3,6 +3,7 @@
 #include <process.h>
 
 #include "diagnostics/DiagnosticRun.h"
+#include "diagnostics/RunMessages.h"
 #include "framework/DeviceContext.h"
 #include "framework/ModuleState.h"
 #include "framework/Strings.h"
@@ -46,10 +47,14 @@ BOOL CScrivloDlg::OnInitDialog() {
 
     ShowWindow(SW_SHOW);
 
-    // If the thread cannot start, the window stays with its first status
-    // until the user closes it.
     // The run takes its argument as the CWnd it is.
     m_bRunning = _beginthread(DiagnosticsThreadProc, 0, static_cast<CWnd*>(this)) != static_cast<uintptr_t>(-1);
+    if (!m_bRunning) {
+        // Nothing was created: the user is told so, as when the log cannot
+        // be created, and the window closes as after any run.
+        ShowRunMessage(this, IDS_ERROR_CREATING_LOG, IDS_CAPTION_ERROR);
+        PostMessage(WM_DIAGNOSTICS_DONE, 0, 0);
+    }
     return TRUE;
 }
 

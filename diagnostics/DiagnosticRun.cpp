@@ -70,8 +70,13 @@ void RunDiagnostics(CWnd* dialog) {
 
     char keyPath[255] = {};
     std::strcpy(keyPath, "SOFTWARE\\Corvalin");
-    if (ExportRegistryBranch(2, keyPath) == 0) {
+    RegExportFailure failure = RegExportFailure::kScriptNotWritten;
+    if (ExportRegistryBranch(2, keyPath, &failure) == 0) {
         ShowRunMessage(dialog, IDS_LOG_CREATED, IDS_CAPTION_SUCCESS);
+    } else if (failure == RegExportFailure::kScriptNotWritten) {
+        // A branch that is not there is no failure of the run; a script that
+        // could not be written (a folder the user may not write to) is.
+        ShowRunMessage(dialog, IDS_ERROR_CREATING_REG, IDS_CAPTION_ERROR);
     }
 }
 

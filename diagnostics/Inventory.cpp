@@ -10,6 +10,7 @@
 #include "diagnostics/InventoryLogWriter.h"
 #include "diagnostics/NameForms.h"
 #include "diagnostics/RunState.h"
+#include "diagnostics/Wow64.h"
 #include "framework/Strings.h"
 #include "res/resource.h"
 
@@ -134,6 +135,10 @@ int FindFolderValue(CWnd* dialog, const char* keyPath, const char* valueName, co
     return 1;
 }
 
+bool IsSystemLeadByte(unsigned char byte) { return IsDBCSLeadByte(byte) != FALSE; }
+
+CodePageBytes SystemCodePageBytes() { return CodePageBytes{GetACP() == CP_UTF8, IsSystemLeadByte}; }
+
 // The directory search, digests and messages of the real file system, all
 // through the UTF-16 calls with the exact names; the log gets the names as
 // the system code page renders them.
@@ -201,6 +206,11 @@ public:
 
     unsigned Readers() const override { return CInventoryLogWriter::DefaultReaders(); }
 
+    void InNativeSystemView(const std::function<void()>& lookup) override {
+        const CNativeFileSystemView nativeView;
+        lookup();
+    }
+
 private:
     static void CopyEntry(const WIN32_FIND_DATAW& data, InventoryEntry* entry) {
         const size_t length = wcsnlen(data.cFileName, MAX_PATH);
@@ -209,13 +219,14 @@ private:
         // A name that cannot be rendered at all is shown as the default
         // character for each of its characters; it still opens by its own.
         if (!RenderInSystemCodePage(data.cFileName, length, &shown)) shown.assign(length, '?');
-        const size_t kept = shown.size() < sizeof entry->name ? shown.size() : sizeof entry->name - 1;
+        const size_t kept =
+            CutAtCharacterBoundary(shown.data(), shown.size(), sizeof entry->name - 1, SystemCodePageBytes());
         std::memcpy(entry->name, shown.data(), kept);
         entry->name[kept] = '\0';
         entry->exactName.assign(reinterpret_cast<const char16_t*>(data.cFileName), length);
         entry->isFolder = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
         entry->isLink = (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
-        entry->sizeLow = data.nFileSizeLow;
+        entry->size = (static_cast<uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
     }
 
     CWnd* m_pDialog;

@@ -1,6 +1,5 @@
 #include "diagnostics/InventoryFormat.h"
 
-#include <climits>
 #include <cstring>
 
 bool JoinPath(char* out, std::size_t capacity, const char* first, const char* second, const char* third) {
@@ -27,11 +26,28 @@ bool JoinPath(char* out, std::size_t capacity, const char* first, const char* se
     return true;
 }
 
-int32_t LoggedFileSize(uint32_t sizeLow) {
-    if (sizeLow <= static_cast<uint32_t>(INT32_MAX)) {
-        return static_cast<int32_t>(sizeLow);
+namespace {
+
+// The bytes of the character that starts with lead; a byte that starts no
+// character stands alone.
+std::size_t CharacterLength(unsigned char lead, CodePageBytes codePage) {
+    if (!codePage.utf8) return codePage.isLeadByte != nullptr && codePage.isLeadByte(lead) ? 2 : 1;
+    if (lead >= 0xF0 && lead <= 0xF4) return 4;
+    if (lead >= 0xE0 && lead <= 0xEF) return 3;
+    if (lead >= 0xC2 && lead <= 0xDF) return 2;
+    return 1;
+}
+
+}  // namespace
+
+std::size_t CutAtCharacterBoundary(const char* text, std::size_t length, std::size_t limit, CodePageBytes codePage) {
+    std::size_t at = 0;
+    while (at < length) {
+        const std::size_t next = at + CharacterLength(static_cast<unsigned char>(text[at]), codePage);
+        if (next > limit) break;
+        at = next;
     }
-    return static_cast<int32_t>(sizeLow - 0x80000000u) + INT32_MIN;
+    return at < length ? at : length;
 }
 
 void WriteLogHeader(std::FILE* log) {
@@ -57,10 +73,19 @@ void WriteDigestColumn(std::FILE* log, const char* digestText) {
     }
 }
 
-void WriteNameAndSize(std::FILE* log, const char* name, uint32_t sizeLow) {
+void WriteNameAndSize(std::FILE* log, const char* name, uint64_t size) {
     if (log) {
+        // Digits made here: not every C runtime the program meets prints a
+        // 64-bit number with the same conversion.
+        char digits[24];
+        char* first = digits + sizeof digits - 1;
+        *first = '\0';
+        do {
+            *--first = static_cast<char>('0' + size % 10);
+            size /= 10;
+        } while (size != 0);
         std::fprintf(log, " %-30s ", name);
-        std::fprintf(log, "%-10d\n", static_cast<int>(LoggedFileSize(sizeLow)));
+        std::fprintf(log, "%-10s\n", first);
     }
 }
 

@@ -14,9 +14,19 @@
 // a path is never cut short into a different one.
 bool JoinPath(char* out, std::size_t capacity, const char* first, const char* second, const char* third = "");
 
-// The size column shows the low 32 bits of a file's size as a signed 32-bit
-// number: 3,000,000,000 bytes show as -1294967296, 4 GiB as 0.
-int32_t LoggedFileSize(uint32_t sizeLow);
+
+// How the system code page builds its characters from bytes: UTF-8
+// sequences, or single bytes and double-byte pairs told by their lead byte.
+struct CodePageBytes {
+    bool utf8;
+    bool (*isLeadByte)(unsigned char byte);  // not used for UTF-8
+};
+
+// The length of the longest start of text (length bytes) that holds at most
+// limit bytes and ends where a character ends: a rendering cut to fit a
+// buffer never ends in half a character, which would join with whatever
+// follows it (a lead byte can swallow the next backslash).
+std::size_t CutAtCharacterBoundary(const char* text, std::size_t length, std::size_t limit, CodePageBytes codePage);
 
 // "MD5" / "File Name" / "Size" in columns of 39, 29 and 9 with bars between
 // them, then a rule of 80 hyphens on its own line.
@@ -29,8 +39,9 @@ void WriteSectionHeader(std::FILE* log, const char* title, const char* folder);
 void WriteDigestColumn(std::FILE* log, const char* digestText);
 
 // The rest of a file line: a space, the name padded to 30, a space, and the
-// size padded to 10, then the line end. A longer name is written whole.
-void WriteNameAndSize(std::FILE* log, const char* name, uint32_t sizeLow);
+// whole size in bytes in decimal padded to 10, then the line end. A longer
+// name is written whole; a size of more than ten digits widens its line.
+void WriteNameAndSize(std::FILE* log, const char* name, uint64_t size);
 
 // A line of its own ("no files found").
 void WriteLogLine(std::FILE* log, const char* text);

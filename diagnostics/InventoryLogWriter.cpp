@@ -49,8 +49,8 @@ void CInventoryLogWriter::Section(const char* title, const char* folder) {
 
 void CInventoryLogWriter::Line(const char* text) { Push(Item{Kind::kLine, text, {}, {}, 0, true, true, false, {}}); }
 
-void CInventoryLogWriter::File(std::u16string path, const char* name, uint32_t sizeLow) {
-    Item item{Kind::kFile, name, {}, std::move(path), sizeLow, true, true, false, {}};
+void CInventoryLogWriter::File(std::u16string path, const char* name, uint64_t size) {
+    Item item{Kind::kFile, name, {}, std::move(path), size, true, true, false, {}};
     if (!item.path.empty()) {
         if (m_readers.empty()) {
             // Without memory for its block the file is told like one that
@@ -102,7 +102,7 @@ void CInventoryLogWriter::WriteItem(const Item& item) {
     case Kind::kLine: WriteLogLine(g_logFile, item.first.c_str()); break;
     case Kind::kFile:
         if (item.digestOk) WriteDigestColumn(g_logFile, item.digestText);
-        WriteNameAndSize(g_logFile, item.first.c_str(), item.sizeLow);
+        WriteNameAndSize(g_logFile, item.first.c_str(), item.size);
         break;
     }
 }

@@ -55,7 +55,7 @@ public:
     void Line(const char* text);
     // A file's line: the digest column of the file at path (none when path
     // is empty or the file cannot be read), then name and size.
-    void File(std::u16string path, const char* name, uint32_t sizeLow);
+    void File(std::u16string path, const char* name, uint64_t size);
     // Writes everything handed over so far, waiting for its digests.
     void Flush();
 
@@ -66,7 +66,7 @@ private:
         std::string first;   // title, line text or file name
         std::string second;  // folder of a section
         std::u16string path;
-        uint32_t sizeLow;
+        uint64_t size;
         bool claimed;  // a reader has taken it (or it needs none)
         bool done;     // ready to be written
         bool digestOk;

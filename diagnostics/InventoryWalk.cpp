@@ -32,7 +32,7 @@ struct FolderPath {
 void LogFile(CInventoryLogWriter& log, const FolderPath& folder, const InventoryEntry& entry) {
     char path[kPathCapacity];
     const bool fits = JoinPath(path, sizeof path, folder.shown.c_str(), entry.name);
-    log.File(fits ? folder.exact + entry.exactName : std::u16string(), entry.name, entry.sizeLow);
+    log.File(fits ? folder.exact + entry.exactName : std::u16string(), entry.name, entry.size);
 }
 
 // A subfolder as its parent's search returned it.
@@ -189,13 +189,14 @@ struct SystemComponent {
     const char16_t* exactFolder;
     const char* file;
     const char16_t* exactFile;
+    bool nativeView;  // looked up where the system itself sees system32
 };
 
 const SystemComponent kSystemComponents[] = {
-    {"\\system32\\", u"system32\\", "quend.dll", u"quend.dll"},
-    {"\\system32\\", u"system32\\", "pelvarn.dll", u"pelvarn.dll"},
-    {"\\system32\\drivers\\", u"system32\\drivers\\", "trunmolk.sys", u"trunmolk.sys"},
-    {"\\system\\", u"system\\", "halvix.vxd", u"halvix.vxd"},
+    {"\\system32\\", u"system32\\", "quend.dll", u"quend.dll", false},
+    {"\\system32\\", u"system32\\", "pelvarn.dll", u"pelvarn.dll", false},
+    {"\\system32\\drivers\\", u"system32\\drivers\\", "trunmolk.sys", u"trunmolk.sys", true},
+    {"\\system\\", u"system\\", "halvix.vxd", u"halvix.vxd", false},
 };
 
 }  // namespace
@@ -221,21 +222,29 @@ void WalkSystemComponents(const char* windowsFolder, const std::u16string* exact
             continue;
         }
         const FolderPath componentFolder{folder, *exactWindowsFolder + component.exactFolder};
-        InventoryEntry entry;
-        void* search = source.BeginSearch(componentFolder.exact + component.exactFile, &entry);
-        if (!search) {
-            continue;
+        const auto lookUp = [&] {
+            InventoryEntry entry;
+            void* search = source.BeginSearch(componentFolder.exact + component.exactFile, &entry);
+            if (!search) {
+                return;
+            }
+            // The second system32 component joins the first one's section.
+            const bool header = row != 1 || !firstFound;
+            if (row == 0) {
+                firstFound = true;
+            }
+            if (header) {
+                log.Section(targetDirectory, folder);
+            }
+            // Without readers the digest is read here, inside the lookup.
+            LogFile(log, componentFolder, entry);
+            source.EndSearch(search);
+        };
+        if (component.nativeView) {
+            source.InNativeSystemView(lookUp);
+        } else {
+            lookUp();
         }
-        // The second system32 component joins the first one's section.
-        const bool header = row != 1 || !firstFound;
-        if (row == 0) {
-            firstFound = true;
-        }
-        if (header) {
-            log.Section(targetDirectory, folder);
-        }
-        LogFile(log, componentFolder, entry);
-        source.EndSearch(search);
     }
 }
 

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "diagnostics/FileBlockReader.h"
@@ -21,7 +22,7 @@ struct InventoryEntry {
     std::u16string exactName;  // as the system stores it
     bool isFolder;             // the directory attribute is set
     bool isLink;               // a link to somewhere else (a reparse point)
-    uint32_t sizeLow;          // low 32 bits of the size
+    uint64_t size;             // the whole size in bytes
 };
 
 // Which folder a path leads to, whatever the path: the volume and the
@@ -56,6 +57,12 @@ public:
 
     // How many threads read files ahead of the walk (0: the walk's own).
     virtual unsigned Readers() const { return 0; }
+
+    // Runs lookup (searches and digests on the calling thread) in the
+    // system's own view of its system folder, where that differs from the
+    // program's: a 32-bit program on 64-bit Windows otherwise sees the 32-bit
+    // system folder under the name system32.
+    virtual void InNativeSystemView(const std::function<void()>& lookup) { lookup(); }
 };
 
 // The two texts the walk writes into the log.
@@ -91,7 +98,9 @@ void WalkFolderTree(const char* folder, const std::u16string* exactFolder, const
 // backslash; exactWindowsFolder its exact form ending with a backslash, or
 // null when there is none) and writes a section header and a line for each
 // one found; the two system32 components share one section. Shows no
-// messages.
+// messages. The libraries are looked up in the program's own view of the
+// system folder, where an installer of the program's kind puts them; the
+// driver in the system's native one, the only place a driver is loaded from.
 void WalkSystemComponents(const char* windowsFolder, const std::u16string* exactWindowsFolder,
                           const char* targetDirectory, CInventorySource& source);
 

@@ -113,6 +113,35 @@ std::string FormatRegKeyLine(const char* rootName, const std::string& keyPath) {
     return line;
 }
 
+std::string NativeRegKeyPath(const RegRootKey& root, const std::string& keyPath, bool underWow64) {
+    static const char kSoftware[] = "SOFTWARE";
+    static const char kRedirected[] = "Wow6432Node";
+    constexpr size_t kSoftwareLength = sizeof kSoftware - 1;
+    constexpr size_t kRedirectedLength = sizeof kRedirected - 1;
+    // Key names compare without regard to the case of ASCII letters.
+    const auto startsWithName = [&keyPath](size_t at, const char* name, size_t length) {
+        if (keyPath.size() < at + length) return false;
+        for (size_t i = 0; i < length; ++i) {
+            char c = keyPath[at + i];
+            if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+            char n = name[i];
+            if (n >= 'a' && n <= 'z') n = static_cast<char>(n - 'a' + 'A');
+            if (c != n) return false;
+        }
+        return keyPath.size() == at + length || keyPath[at + length] == '\\';
+    };
+    if (!underWow64 || &root != &kRegRootKeys[2] || !startsWithName(0, kSoftware, kSoftwareLength)) {
+        return keyPath;
+    }
+    // A path that names the 32-bit view itself already says where it is.
+    if (startsWithName(kSoftwareLength + 1, kRedirected, kRedirectedLength)) return keyPath;
+    std::string path = keyPath.substr(0, kSoftwareLength);
+    path += '\\';
+    path += kRedirected;
+    path += keyPath.substr(kSoftwareLength);
+    return path;
+}
+
 std::string FormatRegValueLine(const std::string& name, const std::string& data, LeadByteTest isLeadByte) {
     std::string line = name.empty() ? std::string("@") : QuoteRegText(name, isLeadByte);
     line += '=';

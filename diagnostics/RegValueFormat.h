@@ -69,6 +69,15 @@ std::string FormatRegData(uint32_t type, const unsigned char* data, size_t size)
 // "[root\path]". Kept whole however long the path is.
 std::string FormatRegKeyLine(const char* rootName, const std::string& keyPath);
 
+// The path of a key of root as the system's own registry tools name it. A
+// 32-bit program on 64-bit Windows (underWow64) that opens a key below
+// HKEY_LOCAL_MACHINE\SOFTWARE opens it below SOFTWARE\Wow6432Node, which is
+// where the 64-bit registry editor finds it and where importing a script puts
+// its values. Every other path, and every path elsewhere, stays as it is.
+// (The system shares a few keys below SOFTWARE between the two views; the
+// branch the run exports is not one of them.)
+std::string NativeRegKeyPath(const RegRootKey& root, const std::string& keyPath, bool underWow64);
+
 // One value's line with its line end: the quoted name (or @ for the default
 // value), "=", and the data part. A list of bytes longer than a line is
 // continued as the registry editor continues it: a backslash after a comma,

@@ -3,6 +3,7 @@
 #include "diagnostics/NameForms.h"
 #include "diagnostics/RegRootKeys.h"
 #include "diagnostics/RegValueFormat.h"
+#include "diagnostics/Wow64.h"
 
 #include <windows.h>
 
@@ -25,6 +26,14 @@ namespace {
 
 // The longest key name the registry holds, in characters.
 constexpr DWORD kRegMaxKeyNameChars = 255;
+// The deepest the registry nests keys. A deeper walk can only be one that
+// goes round a loop of links; it is not entered.
+constexpr size_t kRegMaxDepth = 512;
+// What the buffers for value names and data hold at least: the enumeration
+// is never handed a null buffer, with which it would only report the size.
+constexpr size_t kMinValueBuffer = 256;
+// Only what the walk uses: reading values and listing subkeys.
+constexpr REGSAM kWalkAccess = KEY_QUERY_VALUE | KEY_ENUMERATE_SUB_KEYS;
 
 bool IsMbcsLeadByte(unsigned char byte) { return _ismbblead(byte) != 0; }
 
@@ -38,7 +47,61 @@ struct WalkBuffers {
     std::vector<wchar_t> valueName;
     std::vector<unsigned char> valueData;
     wchar_t subkeyName[kRegMaxKeyNameChars + 1];
+    // The keys on the way down to the one being read, by the name the system
+    // gives each opened key (a link opens its target, which has the
+    // target's name), with the path the script shows for it.
+    struct KeyOnPath {
+        std::wstring name;
+        std::string shownPath;
+    };
+    std::vector<KeyOnPath> path;
 };
+
+// The full name the system gives an open key ("\REGISTRY\MACHINE\..."),
+// whatever link led to it; false when the system does not say.
+bool SystemKeyName(HKEY key, std::wstring* name) {
+    using QueryKey = LONG(WINAPI*)(HANDLE, int, void*, ULONG, ULONG*);
+    constexpr int kKeyNameInformation = 3;
+    static const QueryKey query = [] {
+        const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+        return ntdll ? reinterpret_cast<QueryKey>(reinterpret_cast<void*>(GetProcAddress(ntdll, "NtQueryKey")))
+                     : nullptr;
+    }();
+    if (query == nullptr) return false;
+    std::vector<ULONG> buffer(512);
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        ULONG needed = 0;
+        const ULONG bytes = static_cast<ULONG>(buffer.size() * sizeof(ULONG));
+        const LONG status = query(key, kKeyNameInformation, buffer.data(), bytes, &needed);
+        if (status >= 0) {
+            const ULONG length = std::min<ULONG>(buffer[0], bytes - sizeof(ULONG));
+            name->assign(reinterpret_cast<const wchar_t*>(buffer.data() + 1), length / sizeof(wchar_t));
+            return true;
+        }
+        if (needed <= bytes) return false;
+        buffer.resize(needed / sizeof(ULONG) + 1);
+    }
+    return false;
+}
+
+// The key on the way down that name (an opened key's system name) is, if any.
+const WalkBuffers::KeyOnPath* KeyOnTheWayDown(const WalkBuffers& buffers, const std::wstring& name) {
+    for (const WalkBuffers::KeyOnPath& key : buffers.path) {
+        if (CompareStringOrdinal(key.name.c_str(), static_cast<int>(key.name.size()), name.c_str(),
+                                 static_cast<int>(name.size()), TRUE) == CSTR_EQUAL)
+            return &key;
+    }
+    return nullptr;
+}
+
+// A name as a comment line may show it: no line break or other control
+// character can end the comment early.
+std::string CommentSafe(std::string text) {
+    for (char& c : text) {
+        if (static_cast<unsigned char>(c) < 0x20) c = '?';
+    }
+    return text;
+}
 
 class OpenKey {
 public:
@@ -117,6 +180,20 @@ LONG ReadValue(HKEY key, DWORD index, WalkBuffers& buffers, DWORD* nameLength, D
 long SnapshotKey(const RegRootKey* root, HKEY parent, const wchar_t* openPath, const std::string& keyPath,
                  WalkBuffers& buffers);
 
+// Takes the key off the way down when the walk below it is done.
+class KeyOnPathGuard {
+public:
+    KeyOnPathGuard(WalkBuffers& buffers, std::wstring name, const std::string& shownPath) : m_buffers(buffers) {
+        m_buffers.path.push_back(WalkBuffers::KeyOnPath{std::move(name), shownPath});
+    }
+    ~KeyOnPathGuard() { m_buffers.path.pop_back(); }
+    KeyOnPathGuard(const KeyOnPathGuard&) = delete;
+    KeyOnPathGuard& operator=(const KeyOnPathGuard&) = delete;
+
+private:
+    WalkBuffers& m_buffers;
+};
+
 // Opens openPath below parent (the root for the branch itself, the parent key
 // for a subkey: a subkey opened by its name alone opens however long its
 // full path grows) and reads the key into node. openPath may be the shared
@@ -124,9 +201,22 @@ long SnapshotKey(const RegRootKey* root, HKEY parent, const wchar_t* openPath, c
 long ReadKey(RegNode* node, const RegRootKey* root, HKEY parent, const wchar_t* openPath, const std::string& keyPath,
              WalkBuffers& buffers) {
     HKEY rawKey = nullptr;
-    LONG rc = RegOpenKeyExW(parent, openPath, 0, KEY_READ, &rawKey);
+    LONG rc = RegOpenKeyExW(parent, openPath, 0, kWalkAccess, &rawKey);
     if (rc != ERROR_SUCCESS) return rc;
     OpenKey key(rawKey);
+
+    // A link back to a key on the way down would be walked without end:
+    // its record says where it leads instead.
+    std::wstring systemName;
+    const bool named = SystemKeyName(key.Get(), &systemName);
+    if (named) {
+        if (const WalkBuffers::KeyOnPath* above = KeyOnTheWayDown(buffers, systemName)) {
+            node->keyLine = FormatRegKeyLine(root->name, keyPath);
+            node->skippedNotes.push_back("this key is a link to [" + std::string(root->name) + "\\" + above->shownPath +
+                                         "], a key above it; not walked again");
+            return 0;
+        }
+    }
 
     DWORD subkeyCount = 0;
     DWORD valueCount = 0;
@@ -138,8 +228,10 @@ long ReadKey(RegNode* node, const RegRootKey* root, HKEY parent, const wchar_t* 
 
     node->keyLine = FormatRegKeyLine(root->name, keyPath);
 
-    if (buffers.valueName.size() < maxNameLength + 1) buffers.valueName.resize(maxNameLength + 1);
-    if (buffers.valueData.size() < maxDataSize) buffers.valueData.resize(maxDataSize);
+    if (buffers.valueName.size() < std::max<size_t>(maxNameLength + 1, kMinValueBuffer))
+        buffers.valueName.resize(std::max<size_t>(maxNameLength + 1, kMinValueBuffer));
+    if (buffers.valueData.size() < std::max<size_t>(maxDataSize, kMinValueBuffer))
+        buffers.valueData.resize(std::max<size_t>(maxDataSize, kMinValueBuffer));
     uint32_t skipped = 0;
     for (DWORD index = 0; index < valueCount; ++index) {
         DWORD nameLength = 0;
@@ -165,6 +257,9 @@ long ReadKey(RegNode* node, const RegRootKey* root, HKEY parent, const wchar_t* 
         node->valueCount = static_cast<uint32_t>(node->valueNames.size());
     }
 
+    // Below this key, every key is told against it; a key without a name
+    // from the system is walked as any other (the depth still bounds it).
+    const KeyOnPathGuard onPath(buffers, named ? systemName : std::wstring(), keyPath);
     for (DWORD index = 0; index < subkeyCount; ++index) {
         DWORD nameLength = kRegMaxKeyNameChars + 1;
         buffers.subkeyName[0] = L'\0';
@@ -185,12 +280,23 @@ long ReadKey(RegNode* node, const RegRootKey* root, HKEY parent, const wchar_t* 
                                               index, static_cast<long>(shownName.size())));
             continue;
         }
+        if (buffers.path.size() >= kRegMaxDepth) {
+            ++skipped;
+            node->skippedNotes.push_back("subkey \"" + CommentSafe(shownName) + "\" of this key lies deeper than " +
+                                         std::to_string(kRegMaxDepth) + " levels; not walked");
+            continue;
+        }
         std::string subkeyPath;
         subkeyPath.reserve(keyPath.size() + 1 + shownName.size());
         subkeyPath += keyPath;
         subkeyPath += '\\';
         subkeyPath += shownName;
-        if (SnapshotKey(root, key.Get(), buffers.subkeyName, subkeyPath, buffers) != 0) ++skipped;
+        const long result = SnapshotKey(root, key.Get(), buffers.subkeyName, subkeyPath, buffers);
+        if (result != 0) {
+            ++skipped;
+            node->skippedNotes.push_back("subkey \"" + CommentSafe(shownName) +
+                                         "\" of this key could not be read (error " + std::to_string(result) + ")");
+        }
     }
     node->skippedCount = skipped;
     return 0;
@@ -233,7 +339,10 @@ long SnapshotRegistryKey(int rootIndex, const char* keyPath) {
             AppendToChain(new RegNode);
             return ERROR_NO_UNICODE_TRANSLATION;
         }
-        return SnapshotKey(root, rootKey, widePath.c_str(), path, *buffers);
+        // The key lines name the keys where the system's own registry tools
+        // find them, so that importing the script rebuilds what was read.
+        const std::string shownPath = root ? NativeRegKeyPath(*root, path, IsRunningUnderWow64()) : path;
+        return SnapshotKey(root, rootKey, widePath.c_str(), shownPath, *buffers);
     } catch (const std::bad_alloc&) {
         return kRegExportOutOfMemory;
     }
@@ -319,13 +428,17 @@ long GetProgramFolderExact(std::wstring* folder) {
     }
 }
 
-long ExportRegistryBranch(int rootIndex, const char* keyPath) {
+long ExportRegistryBranch(int rootIndex, const char* keyPath, RegExportFailure* failure) {
+    RegExportFailure kind = RegExportFailure::kScriptNotWritten;
     long result = SnapshotRegistryKey(rootIndex, keyPath);
-    if (result != 0) return result;
-    // The script goes into the very folder the program file is in, named
-    // exactly, whatever the system code page can show of its name.
-    std::wstring folder;
-    result = GetProgramFolderExact(&folder);
-    if (result != 0) return result;
-    return WriteRegScriptInto(folder, g_regHead);
+    if (result != 0 && result != kRegExportOutOfMemory) kind = RegExportFailure::kBranchUnreadable;
+    if (result == 0) {
+        // The script goes into the very folder the program file is in, named
+        // exactly, whatever the system code page can show of its name.
+        std::wstring folder;
+        result = GetProgramFolderExact(&folder);
+        if (result == 0) result = WriteRegScriptInto(folder, g_regHead);
+    }
+    if (failure) *failure = kind;
+    return result;
 }

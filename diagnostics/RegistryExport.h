@@ -23,6 +23,9 @@ extern const char kRegScriptFileName[];  // "QZRegNode.reg"
 // querying this very key (2 when it does not exist, 6 when the root index
 // names no root). Failures below the key are counted in the parent's
 // skippedCount; a subkey that cannot be opened leaves an empty record.
+// Key lines name the keys as the system's own registry tools do: under
+// WoW64 the 32-bit view's HKEY_LOCAL_MACHINE\SOFTWARE\... is
+// HKEY_LOCAL_MACHINE\SOFTWARE\Wow6432Node\...
 long SnapshotRegistryKey(int rootIndex, const char* keyPath);
 
 // The folder of the program file without a trailing backslash, into a
@@ -46,6 +49,12 @@ long WriteRegScriptInto(const std::wstring& folder, const RegNode* first);
 // trailing backslash. Returns 0, or E_FAIL when the module path cannot be had.
 long GetProgramFolderExact(std::wstring* folder);
 
+// Whether a failed export could not read the branch at all (it is missing,
+// or the user may not open it) or could not write the script.
+enum class RegExportFailure { kBranchUnreadable, kScriptNotWritten };
+
 // Snapshot, program folder, script, each only while the previous returned 0.
-// Returns 0 when the script was written, else the first failure's code.
-long ExportRegistryBranch(int rootIndex, const char* keyPath);
+// Returns 0 when the script was written, else the first failure's code;
+// failure, when given, then says which kind of failure it was (running out
+// of memory during the snapshot counts as a script not written).
+long ExportRegistryBranch(int rootIndex, const char* keyPath, RegExportFailure* failure = nullptr);

@@ -1,9 +1,5 @@
 #include "diagnostics/SlimSync.h"
 
-// The slim lock and condition variable came with Windows Vista, the oldest
-// system the programs support; the rest of the tree keeps to the older API.
-#undef _WIN32_WINNT
-#define _WIN32_WINNT 0x0600
 #include <windows.h>
 
 static_assert(sizeof(SRWLOCK) == sizeof(void*) && sizeof(CONDITION_VARIABLE) == sizeof(void*),
@@ -18,8 +14,6 @@ PCONDITION_VARIABLE Condition(void*& condition) { return reinterpret_cast<PCONDI
 }  // namespace
 
 void CSlimMutex::lock() { AcquireSRWLockExclusive(Lock(m_lock)); }
-
-bool CSlimMutex::try_lock() { return TryAcquireSRWLockExclusive(Lock(m_lock)) != 0; }
 
 void CSlimMutex::unlock() { ReleaseSRWLockExclusive(Lock(m_lock)); }
 

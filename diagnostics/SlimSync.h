@@ -17,8 +17,8 @@ public:
     CSlimMutex(const CSlimMutex&) = delete;
     CSlimMutex& operator=(const CSlimMutex&) = delete;
 
+    // No try_lock: the system's came only with Windows 7.
     void lock();
-    bool try_lock();
     void unlock();
 
 private:

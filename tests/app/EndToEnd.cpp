@@ -35,6 +35,7 @@ const char kBoxErrorLocatingPath[] = "box: Error! | Error locating path!";
 const char kBoxErrorReadingRegistry[] = "box: Error! | Error reading the registry!";
 const char kBoxErrorOpeningRegistry[] = "box: Error! | Error opening the registry!";
 const char kBoxErrorCreatingLog[] = "box: Error! | Error creating log file!";
+const char kBoxErrorCreatingScript[] = "box: Error! | Error creating registry file!";
 
 const std::vector<std::string> kEverythingPresent = {kStatusCreatingLog, kBoxFileCreated, kStatusCreatingScript,
                                                      kBoxFileCreated};
@@ -128,15 +129,15 @@ void ExpectedLog::Section(const std::string& folder) {
     text += "\r\n\r\n\r\nTarget Directory : " + folder + "\r\n\r\n";
 }
 
-void ExpectedLog::File(const std::string& md5, const std::string& name, int size) {
+void ExpectedLog::File(const std::string& md5, const std::string& name, LONGLONG size) {
     char line[512];
-    std::snprintf(line, sizeof line, "%-40s %-30s %-10d\r\n", md5.c_str(), name.c_str(), size);
+    std::snprintf(line, sizeof line, "%-40s %-30s %-10s\r\n", md5.c_str(), name.c_str(), std::to_string(size).c_str());
     text += line;
 }
 
-void ExpectedLog::FileWithoutDigest(const std::string& name, int size) {
+void ExpectedLog::FileWithoutDigest(const std::string& name, LONGLONG size) {
     char line[512];
-    std::snprintf(line, sizeof line, " %-30s %-10d\r\n", name.c_str(), size);
+    std::snprintf(line, sizeof line, " %-30s %-10s\r\n", name.c_str(), std::to_string(size).c_str());
     text += line;
 }
 
@@ -288,13 +289,14 @@ std::string ScrivloEndToEnd::ExpectedProductScript() const {
         doubled += c;
         if (c == '\\') doubled += '\\';
     }
-    return "Windows Registry Editor Version 5.00\r\n\r\n"
-           "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Corvalin]\r\n\r\n"
-           "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Corvalin\\Corvalin Desktop]\r\n\r\n"
-           "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Corvalin\\Corvalin Desktop\\Maintenance]\r\n\r\n"
-           "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Corvalin\\Corvalin Desktop\\Maintenance\\Install]\r\n"
-           "\"InstallDir\"=\"" +
-           doubled + "\"\r\n\r\n";
+    return AsScriptNamesKeys(
+        "Windows Registry Editor Version 5.00\r\n\r\n"
+        "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Corvalin]\r\n\r\n"
+        "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Corvalin\\Corvalin Desktop]\r\n\r\n"
+        "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Corvalin\\Corvalin Desktop\\Maintenance]\r\n\r\n"
+        "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Corvalin\\Corvalin Desktop\\Maintenance\\Install]\r\n"
+        "\"InstallDir\"=\"" +
+        doubled + "\"\r\n\r\n");
 }
 
 CTranscript ScrivloEndToEnd::Run(const BoxHook& onBox) {
@@ -368,6 +370,31 @@ std::string ScrivloEndToEnd::WindowsFolder() {
     char folder[MAX_PATH] = {};
     GetWindowsDirectoryA(folder, sizeof folder);
     return folder;
+}
+
+bool UnderWow64() {
+    BOOL wow64 = FALSE;
+    return IsWow64Process(GetCurrentProcess(), &wow64) && wow64;
+}
+
+std::string NativeSystemFolder() {
+    char folder[MAX_PATH] = {};
+    GetWindowsDirectoryA(folder, sizeof folder);
+    return std::string(folder) + (UnderWow64() ? "\\Sysnative\\" : "\\system32\\");
+}
+
+std::string ScriptKeyName(const std::string& keyPath) {
+    return AsScriptNamesKeys("[HKEY_LOCAL_MACHINE\\" + keyPath).substr(1);
+}
+
+std::string AsScriptNamesKeys(std::string script) {
+    if (!UnderWow64()) return script;
+    const std::string written = "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Corvalin";
+    const std::string native = "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Wow6432Node\\Corvalin";
+    for (size_t at = script.find(written); at != std::string::npos; at = script.find(written, at + native.size())) {
+        script.replace(at, written.size(), native);
+    }
+    return script;
 }
 
 }  // namespace scrivlo_e2e

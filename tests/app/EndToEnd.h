@@ -38,6 +38,20 @@ std::string GetText(const char* keyPath, const char* name);
 // open for everything; null (after a failed expectation) when it cannot be.
 HKEY CreateWideKey(const std::wstring& path, HKEY parent = HKEY_LOCAL_MACHINE);
 
+// Whether this test program (a 32-bit one, as Scrivlo.exe beside it) runs on
+// 64-bit Windows: its system32 is then the 32-bit system folder and its
+// HKLM\SOFTWARE the system's SOFTWARE\Wow6432Node.
+bool UnderWow64();
+// The system's own system32 folder with a trailing backslash, as a 32-bit
+// program reaches it under WoW64 too (there through its Sysnative alias).
+std::string NativeSystemFolder();
+// script with its key lines as the program writes them here: under WoW64
+// the branch's keys are named where the 64-bit registry editor finds them
+// (HKEY_LOCAL_MACHINE\SOFTWARE\Wow6432Node\Corvalin...).
+std::string AsScriptNamesKeys(std::string script);
+// The name the script gives the key at keyPath below HKEY_LOCAL_MACHINE.
+std::string ScriptKeyName(const std::string& keyPath);
+
 // The MD5 digest of the bytes as 32 lower-case digits, from the system's
 // CryptoAPI (an implementation that is not the program's); empty on failure.
 std::string CryptoApiMd5(const std::string& bytes);
@@ -47,9 +61,9 @@ struct ExpectedLog {
     std::string text;
     ExpectedLog();
     void Section(const std::string& folder);
-    void File(const std::string& md5, const std::string& name, int size);
+    void File(const std::string& md5, const std::string& name, LONGLONG size);
     // A line whose digest could not be computed: no digest column at all.
-    void FileWithoutDigest(const std::string& name, int size);
+    void FileWithoutDigest(const std::string& name, LONGLONG size);
     void NoFiles();
     // The sections of a folder tree in the order the directory search
     // returns its entries (the order the program sees): digests by full
@@ -78,6 +92,7 @@ extern const char kBoxErrorLocatingPath[];
 extern const char kBoxErrorReadingRegistry[];
 extern const char kBoxErrorOpeningRegistry[];
 extern const char kBoxErrorCreatingLog[];
+extern const char kBoxErrorCreatingScript[];
 
 // The status and box lines of a run that finds everything.
 extern const std::vector<std::string> kEverythingPresent;

@@ -112,7 +112,7 @@ TEST_F(ScrivloEndToEnd, NamesWhoseRenderingsWouldMisleadAreListedWholeWithTheirD
     for (const char* line : {"[HKEY_LOCAL_MACHINE\\SOFTWARE\\Corvalin\\a?b]\r\n\"v\"=dword:00000001\r\n\r\n",
                              "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Corvalin\\??]\r\n\r\n",
                              "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Corvalin\\??\\k]\r\n\r\n"}) {
-        EXPECT_NE(std::string::npos, script.find(line)) << line << "\nin\n" << script;
+        EXPECT_NE(std::string::npos, script.find(AsScriptNamesKeys(line))) << line << "\nin\n" << script;
     }
     EXPECT_EQ(std::string::npos, script.find("Corvalin\\a\\b")) << "no key line names a key that does not exist";
     EXPECT_EQ(std::string::npos, script.find("Corvalin\\..")) << "no key line names a key that does not exist";

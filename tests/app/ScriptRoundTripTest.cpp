@@ -78,6 +78,24 @@ void ReadBranch(const std::wstring& path, std::vector<std::string>* lines) {
     for (const std::wstring& subkey : subkeys) ReadBranch(path + L"\\" + subkey, lines);
 }
 
+// Whether a value line read after the import gives back the one read before.
+// Byte for byte, but for what the platform's own rule decides, whatever the
+// script says: RegSetValueExW, given string data (REG_SZ, REG_EXPAND_SZ,
+// REG_MULTI_SZ) of whole characters without a terminating zero, counts one
+// in when the character just after the data in the caller's memory happens
+// to be zero. Such a string comes back with the same characters, with or
+// without one terminator added.
+bool SameAfterImport(const std::string& before, const std::string& after) {
+    if (before == after) return true;
+    const bool stringType = before.find(" type 1 data ") != std::string::npos ||
+                            before.find(" type 2 data ") != std::string::npos ||
+                            before.find(" type 7 data ") != std::string::npos;
+    const std::string data = before.substr(before.rfind(' ') + 1);
+    const bool wholeCharacters = data.size() % 4 == 0;
+    const bool unterminated = data.size() < 4 || data.compare(data.size() - 4, 4, "0000") != 0;
+    return stringType && wholeCharacters && unterminated && after == before + "0000";
+}
+
 TEST_F(ScrivloEndToEnd, ImportingTheScriptRebuildsTheBranchValueForValue) {
     DeleteValue(kCurrentVersionKey, "CommonFilesDir");
     const std::wstring branch = L"SOFTWARE\\Corvalin";
@@ -134,11 +152,11 @@ TEST_F(ScrivloEndToEnd, ImportingTheScriptRebuildsTheBranchValueForValue) {
     std::string utf16 = "\xFF\xFE";
     utf16.append(reinterpret_cast<const char*>(wide.data()), wide.size() * sizeof(wchar_t));
     WriteFile(m_folder + "QZRegNode-utf16.reg", utf16);
-    char system[MAX_PATH] = {};
-    GetSystemDirectoryA(system, MAX_PATH);
+    // The system's own importer, as double-clicking the script runs it: on
+    // 64-bit Windows the 64-bit one, which finds the keys of this 32-bit
+    // program's view only under the names the script gives them.
     scrivlo_test::CChildProcess reg;
-    ASSERT_TRUE(
-        reg.Start(std::string(system) + "\\reg.exe", "import \"" + m_folder + "QZRegNode-utf16.reg\"", m_folder))
+    ASSERT_TRUE(reg.Start(NativeSystemFolder() + "reg.exe", "import \"" + m_folder + "QZRegNode-utf16.reg\"", m_folder))
         << reg.LastError();
     DWORD status = 1;
     ASSERT_TRUE(reg.WaitForExit(60000, &status));
@@ -147,6 +165,7 @@ TEST_F(ScrivloEndToEnd, ImportingTheScriptRebuildsTheBranchValueForValue) {
     ReadBranch(branch, &after);
     EXPECT_EQ(before.size(), after.size());
     for (size_t i = 0; i < before.size() && i < after.size(); ++i) {
+        if (SameAfterImport(before[i], after[i])) continue;
         EXPECT_EQ(before[i].substr(0, 300), after[i].substr(0, 300)) << "line " << i;
         EXPECT_EQ(before[i], after[i]) << "line " << i << " (in full)";
     }

@@ -19,7 +19,6 @@ namespace {
 
 const char kDesktopKey[] = "SOFTWARE\\Corvalin\\Corvalin Desktop";
 const char kPluginsKey[] = "SOFTWARE\\Corvalin\\Corvalin Desktop\\Plugins";
-const char kRoot[] = "HKEY_LOCAL_MACHINE\\";
 
 struct CompareRun {
     DWORD exitCode = 0xFFFFFFFF;
@@ -172,8 +171,8 @@ TEST_F(ScrivloCompareEndToEnd, FindsWhatDiffersBetweenTwoInstallations) {
     const std::string custLog = ReadFile(m_folder + "customer\\QZScrivlo.log");
     const std::string refScript = ReadFile(m_folder + "reference\\QZRegNode.reg");
     const std::string custScript = ReadFile(m_folder + "customer\\QZRegNode.reg");
-    const std::string desktop = std::string(kRoot) + kDesktopKey;
-    const std::string installKey = std::string(kRoot) + kInstallKey;
+    const std::string desktop = ScriptKeyName(kDesktopKey);
+    const std::string installKey = ScriptKeyName(kInstallKey);
     const std::string size10 = std::to_string(changed.size());
     std::string expected =
         "class,item,where,path,name,ref_line,ref_path,ref_size,ref_md5,ref_data,"
@@ -199,8 +198,8 @@ TEST_F(ScrivloCompareEndToEnd, FindsWhatDiffersBetweenTwoInstallations) {
                         LineOf(refScript, "\"InstallDir\"="), installKey, "", "", "\"" + Doubled(m_install) + "\"",
                         LineOf(custScript, "\"InstallDir\"="), installKey, "", "", "\"" + Doubled(install) + "\""});
     expected += Record({"missing", "key", "registry", "Corvalin Desktop\\Plugins", "",
-                        LineOf(refScript, "[" + std::string(kRoot) + kPluginsKey + "]"),
-                        std::string(kRoot) + kPluginsKey, "", "", "", "", "", "", "", ""});
+                        LineOf(refScript, "[" + ScriptKeyName(kPluginsKey) + "]"), ScriptKeyName(kPluginsKey), "", "",
+                        "", "", "", "", "", ""});
     expected += Record({"extra", "file", "install", "new.txt", "", "", "", "", "", "", LineOf(custLog, " new.txt "),
                         install + "new.txt", std::to_string(added.size()), CryptoApiMd5(added), ""});
     expected += Record({"moved", "file", "install", "data\\moveme.dat", "", LineOf(refLog, " moveme.dat "),

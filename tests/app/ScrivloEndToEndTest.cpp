@@ -46,6 +46,15 @@ TEST_F(ScrivloEndToEnd, LogThatCannotBeCreatedGivesOneErrorAndNoScript) {
     EXPECT_FALSE(FileExists(m_folder + "QZRegNode.reg"));
 }
 
+// A script that cannot be written beside the program (here a folder holds
+// its name; for a standard user, any folder below Program Files) is told.
+TEST_F(ScrivloEndToEnd, ScriptThatCannotBeWrittenIsReportedAsAnError) {
+    InstallProduct();
+    ASSERT_TRUE(CreateDirectoryA((m_folder + "QZRegNode.reg").c_str(), nullptr));
+    ExpectTranscript(Run(), {kStatusCreatingLog, kBoxFileCreated, kStatusCreatingScript, kBoxErrorCreatingScript});
+    EXPECT_EQ(ExpectedProductLog().text, ReadFile(m_folder + "QZScrivlo.log"));
+}
+
 // No shared-files value, no install key; the branch holds one value.
 void RegisterOnlyTheBranch() {
     DeleteValue(kCurrentVersionKey, "CommonFilesDir");
@@ -57,9 +66,69 @@ TEST_F(ScrivloEndToEnd, NeitherFolderRegisteredStillExportsTheBranch) {
     ExpectTranscript(Run(), {kStatusCreatingLog, kBoxErrorReadingRegistry, kBoxErrorOpeningRegistry, kBoxFileCreated});
     EXPECT_EQ(ExpectedLog().text, ReadFile(m_folder + "QZScrivlo.log"));
     EXPECT_EQ(
-        "Windows Registry Editor Version 5.00\r\n\r\n"
-        "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Corvalin]\r\n\r\n"
-        "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Corvalin\\Corvalin Desktop]\r\n\"Version\"=\"4.2\"\r\n\r\n",
+        AsScriptNamesKeys("Windows Registry Editor Version 5.00\r\n\r\n"
+                          "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Corvalin]\r\n\r\n"
+                          "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Corvalin\\Corvalin Desktop]\r\n\"Version\"=\"4.2\"\r\n\r\n"),
+        ReadFile(m_folder + "QZRegNode.reg"));
+}
+
+// A registry link below parent, made as an administrator can make one: a
+// key created as a link whose "SymbolicLinkValue" names the target's full
+// system name. Removed by the link's own handle, never through the link
+// (which would remove what it leads to).
+class CRegistryLink {
+public:
+    CRegistryLink(HKEY parent, const wchar_t* name, HKEY target) {
+        using QueryKey = LONG(WINAPI*)(HANDLE, int, void*, ULONG, ULONG*);
+        const HMODULE ntdll = GetModuleHandleA("ntdll.dll");
+        const auto query = reinterpret_cast<QueryKey>(reinterpret_cast<void*>(GetProcAddress(ntdll, "NtQueryKey")));
+        ULONG nameInformation[512] = {};
+        ULONG needed = 0;
+        if (!query || query(target, 3, nameInformation, sizeof nameInformation, &needed) < 0) return;
+        if (RegCreateKeyExW(parent, name, 0, nullptr, REG_OPTION_VOLATILE | REG_OPTION_CREATE_LINK,
+                            KEY_ALL_ACCESS | KEY_CREATE_LINK, nullptr, &m_hLink, nullptr) != ERROR_SUCCESS) {
+            m_hLink = nullptr;
+            return;
+        }
+        m_bMade =
+            RegSetValueExW(m_hLink, L"SymbolicLinkValue", 0, REG_LINK,
+                           reinterpret_cast<const BYTE*>(nameInformation + 1), nameInformation[0]) == ERROR_SUCCESS;
+    }
+    ~CRegistryLink() {
+        if (m_hLink == nullptr) return;
+        using DeleteKey = LONG(WINAPI*)(HANDLE);
+        const auto remove = reinterpret_cast<DeleteKey>(
+            reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("ntdll.dll"), "NtDeleteKey")));
+        if (remove) remove(m_hLink);
+        RegCloseKey(m_hLink);
+    }
+    CRegistryLink(const CRegistryLink&) = delete;
+    CRegistryLink& operator=(const CRegistryLink&) = delete;
+    bool Made() const { return m_bMade; }
+
+private:
+    HKEY m_hLink = nullptr;
+    bool m_bMade = false;
+};
+
+// A link below the branch that leads back to the branch itself: the run ends
+// as any other, and the script names the link with where it leads instead of
+// walking round it.
+TEST_F(ScrivloEndToEnd, ARegistryLinkBackUpTheBranchIsNamedAndNotWalkedAgain) {
+    RegisterOnlyTheBranch();
+    HKEY branch = CreateWideKey(L"SOFTWARE\\Corvalin");
+    ASSERT_NE(nullptr, branch);
+    const CRegistryLink loop(branch, L"loop", branch);
+    RegCloseKey(branch);
+    ASSERT_TRUE(loop.Made());
+    ExpectTranscript(Run(), {kStatusCreatingLog, kBoxErrorReadingRegistry, kBoxErrorOpeningRegistry, kBoxFileCreated});
+    EXPECT_EQ(
+        AsScriptNamesKeys("Windows Registry Editor Version 5.00\r\n\r\n"
+                          "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Corvalin]\r\n\r\n"
+                          "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Corvalin\\Corvalin Desktop]\r\n\"Version\"=\"4.2\"\r\n\r\n"
+                          "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Corvalin\\loop]\r\n"
+                          "; this key is a link to [HKEY_LOCAL_MACHINE\\SOFTWARE\\Corvalin], a key above it; "
+                          "not walked again\r\n\r\n"),
         ReadFile(m_folder + "QZRegNode.reg"));
 }
 
@@ -77,9 +146,9 @@ TEST_F(ScrivloEndToEnd, SharedFolderMissingOnDiskIsSearchedTwiceAndCounts) {
     log.NoFiles();
     EXPECT_EQ(log.text, ReadFile(m_folder + "QZScrivlo.log"));
     EXPECT_EQ(
-        "Windows Registry Editor Version 5.00\r\n\r\n"
-        "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Corvalin]\r\n\r\n"
-        "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Corvalin\\Corvalin Desktop]\r\n\"Version\"=\"4.2\"\r\n\r\n",
+        AsScriptNamesKeys("Windows Registry Editor Version 5.00\r\n\r\n"
+                          "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Corvalin]\r\n\r\n"
+                          "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Corvalin\\Corvalin Desktop]\r\n\"Version\"=\"4.2\"\r\n\r\n"),
         ReadFile(m_folder + "QZRegNode.reg"));
 }
 
@@ -304,16 +373,16 @@ TEST_F(ScrivloEndToEnd, NamesOutsideTheCodePageAreReadWholeAndShownWithQuestionM
     std::string script = ReadFile(m_folder + "QZRegNode.reg");
     for (size_t at; (at = script.find("\\\r\n  ")) != std::string::npos;) script.erase(at, 5);
     EXPECT_EQ(
-        "Windows Registry Editor Version 5.00\r\n\r\n"
-        "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Corvalin]\r\n\r\n"
-        "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Corvalin\\Corvalin Desktop]\r\n\r\n"
-        "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Corvalin\\Corvalin Desktop\\Maintenance]\r\n\r\n"
-        "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Corvalin\\Corvalin Desktop\\Maintenance\\Install]\r\n"
-        "\"InstallDir\"=hex(1):" +
-            installBytes +
-            "\r\n\r\n"
-            "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Corvalin\\????]\r\n\"Wert\"=\"eins\"\r\n\r\n"
-            "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Corvalin\\????\\Sub]\r\n\"Tiefe\"=dword:00000002\r\n\r\n",
+        AsScriptNamesKeys("Windows Registry Editor Version 5.00\r\n\r\n"
+                          "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Corvalin]\r\n\r\n"
+                          "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Corvalin\\Corvalin Desktop]\r\n\r\n"
+                          "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Corvalin\\Corvalin Desktop\\Maintenance]\r\n\r\n"
+                          "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Corvalin\\Corvalin Desktop\\Maintenance\\Install]\r\n"
+                          "\"InstallDir\"=hex(1):" +
+                          installBytes +
+                          "\r\n\r\n"
+                          "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Corvalin\\????]\r\n\"Wert\"=\"eins\"\r\n\r\n"
+                          "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Corvalin\\????\\Sub]\r\n\"Tiefe\"=dword:00000002\r\n\r\n"),
         script);
 }
 
@@ -365,27 +434,47 @@ const ComponentFile kComponents[] = {
     {"\\system\\", "halvix.vxd", {"halvix.vxd", "halvix vxd", "ba3912209a3832d4c0a858a6e0a0ed41"}},
 };
 
+// Where each component is put, as an installer of the product puts it: the
+// libraries in the program's own system32 (the 32-bit folder on 64-bit
+// Windows), the driver where the system loads drivers from (always its
+// native system32\drivers).
+std::string InstalledComponentPath(const std::string& windows, const ComponentFile& component) {
+    if (std::string(component.name) == "trunmolk.sys") return NativeSystemFolder() + "drivers\\" + component.name;
+    return windows + component.folder + component.name;
+}
+
 // Each set of components present (bit i: kComponents[i]) gives its own
 // sections: the two system32 libraries share one header, which is written
-// for the first one present.
+// for the first one present. On 64-bit Windows a stale copy of the driver
+// in the 32-bit system folder's drivers folder, where no driver is ever
+// loaded from, is never the one listed.
 TEST_F(ScrivloEndToEnd, SystemComponentMatrix) {
     InstallProduct();
     const std::string windows = WindowsFolder();
     ASSERT_FALSE(windows.empty());
     for (const ComponentFile& component : kComponents) {
-        const std::string folder = windows + component.folder;
+        const std::string path = InstalledComponentPath(windows, component);
+        const std::string folder = path.substr(0, path.rfind('\\'));
         if (!FileExists(folder)) {
             ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr)) << folder;
         }
-        ASSERT_FALSE(FileExists(folder + component.name)) << "the prefix has its own " << component.name;
-        m_foreignFiles.push_back(folder + component.name);
+        ASSERT_FALSE(FileExists(path)) << "the prefix has its own " << component.name;
+        m_foreignFiles.push_back(path);
+    }
+    if (UnderWow64()) {
+        const std::string decoyFolder = windows + "\\system32\\drivers";
+        CreateDirectoryA(decoyFolder.c_str(), nullptr);
+        const std::string decoy = decoyFolder + "\\trunmolk.sys";
+        WriteFile(decoy, "a driver no system loads");
+        ASSERT_TRUE(FileExists(decoy)) << decoy;
+        m_foreignFiles.push_back(decoy);
     }
 
     const unsigned kSets[] = {0x1, 0x2, 0x3, 0x4, 0x8, 0xA, 0xF};
     for (unsigned set : kSets) {
         SCOPED_TRACE("components " + std::to_string(set));
         for (int i = 0; i < 4; ++i) {
-            const std::string path = windows + kComponents[i].folder + kComponents[i].name;
+            const std::string path = InstalledComponentPath(windows, kComponents[i]);
             if (set & (1u << i)) {
                 WriteFile(path, kComponents[i].file.content);
             } else {

@@ -1,7 +1,7 @@
-// Scrivlo.exe with files beyond 2 GiB: the size column is the low 32 bits of
-// the size as a signed number, and the digest covers every byte. The files
-// are sparse (a length set with SetEndOfFile), so they take no disk space,
-// but the program reads them whole.
+// Scrivlo.exe with files beyond 2 GiB and 4 GiB: the size column is the
+// whole size in bytes, and the digest covers every byte. The files are
+// sparse (a length set with SetEndOfFile), so they take no disk space, but
+// the program reads them whole.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -26,16 +26,13 @@ LONGLONG SizeOf(const std::string& path) {
 struct LargeFile {
     const char* name;
     LONGLONG size;
-    int listed;       // the size column
     const char* md5;  // of that many zero bytes
 };
 
 // head -c 3000000000 /dev/zero | md5sum
-const LargeFile kThreeBillion = {"three_billion.bin", 3000000000LL, -1294967296, "560cc3b4e982943f7c5e84f80d17f32f"};
-// head -c 4294967296 /dev/zero | md5sum
-const LargeFile kFourGib = {"four_gib.bin", 4294967296LL, 0, "c9a5a6878d97b48cc965c1e41859f034"};
-
-static_assert(3000000000LL - 4294967296LL == -1294967296LL, "the listed size is the size less 2^32");
+const LargeFile kThreeBillion = {"three_billion.bin", 3000000000LL, "560cc3b4e982943f7c5e84f80d17f32f"};
+// head -c 4294967301 /dev/zero | md5sum
+const LargeFile kFourGibAndFive = {"four_gib_and_five.bin", 4294967301LL, "968a8809aa0886d87f385d88733a98d2"};
 
 class ScrivloLargeFile : public ScrivloEndToEnd {
 protected:
@@ -59,15 +56,17 @@ protected:
         log.Section(m_shared);
         log.NoFiles();
         log.Section(m_install);
-        log.File(file.md5, file.name, file.listed);
+        log.File(file.md5, file.name, file.size);
         EXPECT_EQ(log.text, ReadFile(m_folder + "QZScrivlo.log"));
         EXPECT_EQ(ExpectedProductScript(), ReadFile(m_folder + "QZRegNode.reg"));
     }
 };
 
-TEST_F(ScrivloLargeFile, ThreeBillionBytesAreListedWithANegativeSize) { RunWith(kThreeBillion); }
+// Past 2 GiB: not the negative number of the size's low 32 bits.
+TEST_F(ScrivloLargeFile, ThreeBillionBytesAreListedWithTheirWholeSize) { RunWith(kThreeBillion); }
 
-TEST_F(ScrivloLargeFile, FourGibAreListedWithSizeZero) { RunWith(kFourGib); }
+// Past 4 GiB: not the 5 that its low 32 bits would give.
+TEST_F(ScrivloLargeFile, FourGibAndFiveBytesAreListedWithTheirWholeSize) { RunWith(kFourGibAndFive); }
 
 }  // namespace
 }  // namespace scrivlo_e2e

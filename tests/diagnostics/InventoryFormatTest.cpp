@@ -43,7 +43,7 @@ TEST(InventoryFormat, FileLines) {
         const char* label;
         bool digest;
         const char* name;
-        uint32_t sizeLow;  // low 32 bits of the file size
+        uint64_t size;
         std::string expected;
     } cases[] = {
         {"the example line, 82 characters", true, "example.dll", 512,
@@ -54,15 +54,17 @@ TEST(InventoryFormat, FileLines) {
         {"name of 31 is written whole", true, "abcdefghijklmnopqrstuvwxyz1.dll", 7,
          kDigest + Spaces(8) + " abcdefghijklmnopqrstuvwxyz1.dll 7" + Spaces(9) + "\n"},
         {"ten digits fill the column", false, "a", 1234567890, " a" + Spaces(29) + " 1234567890\n"},
-        {"bit 31 set prints negative", false, "a", 2147483648u, " a" + Spaces(29) + " -2147483648\n"},
-        {"3,000,000,000 bytes", false, "a", 3000000000u, " a" + Spaces(29) + " -1294967296\n"},
-        {"4 GiB - 1", false, "a", 4294967295u, " a" + Spaces(29) + " -1" + Spaces(8) + "\n"},
-        {"4 GiB", false, "a", static_cast<uint32_t>(4294967296ull), " a" + Spaces(29) + " 0" + Spaces(9) + "\n"},
+        {"bit 31 set", false, "a", 2147483648u, " a" + Spaces(29) + " 2147483648\n"},
+        {"4 GiB + 5", false, "a", 4294967301ull, " a" + Spaces(29) + " 4294967301\n"},
+        {"ten digits, the widest that keeps the layout", false, "a", 9999999999ull,
+         " a" + Spaces(29) + " 9999999999\n"},
+        {"a longer size widens its line", false, "a", 18446744073709551615ull,
+         " a" + Spaces(29) + " 18446744073709551615\n"},
     };
     for (const auto& c : cases) {
         const std::string text = Captured([&](std::FILE* log) {
             if (c.digest) WriteDigestColumn(log, kDigest.c_str());
-            WriteNameAndSize(log, c.name, c.sizeLow);
+            WriteNameAndSize(log, c.name, c.size);
         });
         EXPECT_EQ(text, c.expected) << c.label;
     }
@@ -89,6 +91,33 @@ TEST(InventoryFormat, JoinPathFitsWholeOrLeavesTheEmptyText) {
     char none[1] = {'x'};
     EXPECT_FALSE(JoinPath(none, 0, "", ""));
     EXPECT_EQ(none[0], 'x');
+}
+
+// Shift-JIS lead bytes.
+bool ShiftJisLead(unsigned char byte) { return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC); }
+
+TEST(InventoryFormat, RenderingsAreCutOnlyWhereACharacterEnds) {
+    const CodePageBytes shiftJis{false, ShiftJisLead};
+    const CodePageBytes utf8{true, nullptr};
+    const struct {
+        const char* label;
+        std::string text;
+        std::size_t limit;
+        CodePageBytes codePage;
+        std::size_t kept;
+    } cases[] = {
+        {"fits whole", "ab\x82\xA0", 4, shiftJis, 4},
+        {"a double-byte character across the limit goes whole", "ab\x82\xA0", 3, shiftJis, 2},
+        {"its trail byte is no lead byte of its own", "\x82\x81\x82\xA0", 3, shiftJis, 2},
+        {"a trail byte that is a backslash stays with its lead", "a\x95\x5C\\", 2, shiftJis, 1},
+        {"single bytes cut anywhere", "abcdef", 3, shiftJis, 3},
+        {"a three-byte sequence goes whole", "ab\xE2\x82\xAC", 4, utf8, 2},
+        {"a four-byte sequence goes whole", "\xF0\x9F\x98\x80x", 3, utf8, 0},
+        {"continuation bytes never start a character", "\xC3\xA9\xC3\xA9", 3, utf8, 2},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(CutAtCharacterBoundary(c.text.data(), c.text.size(), c.limit, c.codePage), c.kept) << c.label;
+    }
 }
 
 }  // namespace

@@ -85,7 +85,7 @@ public:
         entry->exactName = Exact(e.name);
         entry->isFolder = e.isFolder;
         entry->isLink = false;
-        entry->sizeLow = e.size;
+        entry->size = e.size;
         return true;
     }
 

@@ -186,15 +186,15 @@ TEST_F(InventoryWin32, FolderTreeByteForByte) {
     EXPECT_EQ(TakeMessages(), std::vector<std::string>{});
 }
 
-TEST_F(InventoryWin32, SizesAreTheLow32BitsAsSignedNumbers) {
+TEST_F(InventoryWin32, SizesAreWholeSizesInBytes) {
     MakeLockedFileOfSize("big.bin", 3000000000ull);
     MakeLockedFileOfSize("four_gib.bin", 4294967296ull);
     MakeLockedFileOfSize("over.bin", 4294967296ull + 512);
 
     LogFolderTree(root.c_str(), kDialog);
 
-    EXPECT_EQ(TakeLog(), WithCrLf(SectionHeader(root) + FileLine("", "big.bin", "-1294967296") +
-                                  FileLine("", "four_gib.bin", "0") + FileLine("", "over.bin", "512")));
+    EXPECT_EQ(TakeLog(), WithCrLf(SectionHeader(root) + FileLine("", "big.bin", "3000000000") +
+                                  FileLine("", "four_gib.bin", "4294967296") + FileLine("", "over.bin", "4294967808")));
 }
 
 TEST_F(InventoryWin32, FolderThatCannotBeSearched) {

@@ -182,6 +182,31 @@ TEST(RegValueFormat, KeyLinesAndRecords) {
     EXPECT_EQ(FormatRegRecord(node, NoLeadBytes), expected);
 }
 
+TEST(RegValueFormat, KeyPathsAsTheNativeRegistryToolsNameThem) {
+    const RegRootKey& machine = *FindRegRootKey(2);
+    const RegRootKey& user = *FindRegRootKey(1);
+    const struct {
+        const char* label;
+        const RegRootKey& root;
+        const char* path;
+        bool underWow64;
+        const char* expected;
+    } cases[] = {
+        {"the branch under WoW64", machine, "SOFTWARE\\Corvalin", true, "SOFTWARE\\Wow6432Node\\Corvalin"},
+        {"letter case of SOFTWARE kept", machine, "Software\\Corvalin\\x", true, "Software\\Wow6432Node\\Corvalin\\x"},
+        {"SOFTWARE itself", machine, "SOFTWARE", true, "SOFTWARE\\Wow6432Node"},
+        {"already the 32-bit view", machine, "SOFTWARE\\wow6432node\\Corvalin", true,
+         "SOFTWARE\\wow6432node\\Corvalin"},
+        {"a name that only begins like SOFTWARE", machine, "SOFTWARE2\\Corvalin", true, "SOFTWARE2\\Corvalin"},
+        {"outside SOFTWARE", machine, "SYSTEM\\Corvalin", true, "SYSTEM\\Corvalin"},
+        {"another root", user, "SOFTWARE\\Corvalin", true, "SOFTWARE\\Corvalin"},
+        {"no WoW64", machine, "SOFTWARE\\Corvalin", false, "SOFTWARE\\Corvalin"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(NativeRegKeyPath(c.root, c.path, c.underWow64), c.expected) << c.label;
+    }
+}
+
 TEST(RegValueFormat, RootKeyTableByLowEightBits) {
     const struct {
         int index;

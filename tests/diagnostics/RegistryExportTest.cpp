@@ -266,7 +266,7 @@ TEST_F(RegistryExport, SubkeysInPreOrderEmptyKeyAndUnopenableLink) {
     const std::string root = "[HKEY_CURRENT_USER\\" + branch.Path();
     // clang-format off
     const std::string expected = kHeaderLines + Crlf({
-        root + "]", "\"v\"=dword:00000001", "",
+        root + "]", "\"v\"=dword:00000001", "; subkey \"C\" of this key could not be read (error 2)", "",
         root + "\\A]", "@=\"top\"", "",
         root + "\\A\\Inner]", "",
         root + "\\A\\Inner\\Deep]", "\"s\"=\"x\"", "",

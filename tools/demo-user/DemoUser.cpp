@@ -7,6 +7,7 @@
 //   DemoUser.exe SCRIVLO_EXE RUN_FOLDER PICTURE_FOLDER
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -21,13 +22,26 @@ using namespace scrivlo_test;
 namespace {
 
 // Moves the box below the main window, the way a user would drag it aside
-// to read what is behind it, and waits for both to repaint.
+// to read what is behind it, and waits for both to repaint. Where the screen
+// has no room below (large windows at a high DPI), the box goes beside the
+// main window instead, and never off the screen: a picture of a window
+// outside the screen is black.
 void MoveBoxAside(HWND box, HWND mainWindow) {
     if (mainWindow == nullptr) return;
     const RECT main = WindowRectOf(mainWindow);
     const RECT rc = WindowRectOf(box);
-    const int x = main.left + ((main.right - main.left) - (rc.right - rc.left)) / 2;
-    const int y = main.bottom + 16;
+    const int width = rc.right - rc.left;
+    const int height = rc.bottom - rc.top;
+    const int screenWidth = GetSystemMetrics(SM_CXSCREEN);
+    const int screenHeight = GetSystemMetrics(SM_CYSCREEN);
+    int x = main.left + ((main.right - main.left) - width) / 2;
+    int y = main.bottom + 16;
+    if (y + height > screenHeight) {
+        x = main.right + 16;
+        y = main.top;
+    }
+    x = std::max(0, std::min(x, screenWidth - width));
+    y = std::max(0, std::min(y, screenHeight - height));
     SetWindowPos(box, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     WaitUntil([&] { return WindowRectOf(box).top == y; }, 1000);
     RedrawWindow(mainWindow, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);

@@ -227,10 +227,13 @@ TEST(SkinMessageBox, TextSizesTheBoxAndMovesTheButton) {
         const RECT button = ClientRectOfChild(box, IDOK);
         EXPECT_GT(Width(window), Width(oneWindow));
         // The text keeps its left edge, the box grows by the difference and
-        // the button stays in the middle.
+        // the button stays in the middle. The layout halves widths with
+        // truncation: a text of even width in a static of odd width (which
+        // the font's metrics decide) starts one pixel to the left.
         RECT staticRect = {20, 28, 106 - 20, 28};
         ASSERT_TRUE(::MapDialogRect(box, &staticRect));
-        EXPECT_EQ(text.left, staticRect.left);
+        const bool halvesTruncate = Width(staticRect) % 2 == 1 && Width(text) % 2 == 0;
+        EXPECT_EQ(text.left, staticRect.left - (halvesTruncate ? 1 : 0)) << "static width " << Width(staticRect);
         EXPECT_EQ(Width(window) - Width(oneWindow), Width(text) - Width(staticRect));
         EXPECT_LE(std::abs((button.left + button.right) - Width(window)), 2);
         EXPECT_EQ(button.top, oneButton.top);
