@@ -87,7 +87,7 @@ private:
     unsigned m_nWidth;
     unsigned m_nBusy = 0;
     // The chaining values of every lane: word 0 of all lanes, then word 1...
-    alignas(64) uint32_t m_state[4 * kMostLanes] = {};
+    uint32_t m_state[4 * kMostLanes] = {};
     Lane m_lanes[kMostLanes] = {};
     // Jobs done and not yet returned, in the order they finished; a job
     // whose piece needs no block waits here too. Every call that finds all
