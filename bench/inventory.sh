@@ -14,8 +14,10 @@
 # private bytes. Then the ratios of the medians: the inventory to the best
 # floor figure of the run, and to `md5deep -r`.
 # BEFORE=<inventory_bench.exe> adds that build of the inventory (an earlier
-# commit's, say) to every round as "before"; its log must equal ours byte for
-# byte, and the ratio of the medians is printed.
+# commit's, say) to every round as "before", and ONE_THREAD=<inventory_bench.exe>
+# another as "one-thread" (the inventory before its readers); the log of
+# each must equal ours byte for byte, and the ratios of the medians are
+# printed.
 # BUILD=<folder> picks the build folder (default build/prf-bench, or
 # build/prf-bench64 where the 64-bit program runs); the trees
 # are made there by bench/make_tree.py (about 85 KB a file on average) and
@@ -87,6 +89,12 @@ if [ -n "${BEFORE:-}" ]; then
   [ -f "$BEFORE" ] || { echo "BEFORE=$BEFORE: no such program"; exit 1; }
   programs+=(before)
 fi
+if [ -n "${ONE_THREAD:-}" ]; then
+  [ -f "$ONE_THREAD" ] || { echo "ONE_THREAD=$ONE_THREAD: no such program"; exit 1; }
+  programs+=(one-thread)
+fi
+# The earlier inventories, whose logs must equal ours.
+is_inventory() { [ "$1" = inventory ] || [ "$1" = before ] || [ "$1" = one-thread ]; }
 echo "machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | xargs), load now: $(cut -d' ' -f1-3 /proc/loadavg)"
 echo "Wine: $scrivlo_arch program; $rounds rounds; seconds as minimum / median"
 for files in "${sizes[@]}"; do
@@ -103,6 +111,7 @@ for files in "${sizes[@]}"; do
     [md5deep]="md5deep -r $tree"
     [md5deep-j1]="md5deep -j1 -r $tree"
     [before]="$WINELOADER ${BEFORE:-} $windows_tree ${log%.log}-before.log"
+    [one-thread]="$WINELOADER ${ONE_THREAD:-} $windows_tree ${log%.log}-one-thread.log"
   )
   declare -A walls=() cpus=() privates=()
   for program in "${programs[@]}"; do
@@ -115,7 +124,7 @@ for files in "${sizes[@]}"; do
       read -r wall cpu _ <<<"$(timed ${command[$program]})"
       walls[$program]+=" $wall"
       cpus[$program]+=" $cpu"
-      if [ "$program" = inventory ] || [ "$program" = before ]; then
+      if is_inventory "$program"; then
         read -r messages _ _ _ _ private_peak <"$build/out.txt"
         [ "$messages" = 0 ] || { echo "the inventory showed messages"; cat "$build/err.txt"; exit 1; }
         privates[$program]+=" $private_peak"
@@ -126,9 +135,12 @@ for files in "${sizes[@]}"; do
 
   ours_list=$(our_digests "$build/inventory-$files.log")
   [ "$ours_list" = "$(md5deep_digests "$build/md5deep-$files.txt")" ] || { echo "the digests differ"; exit 1; }
-  if [ -n "${BEFORE:-}" ]; then
-    cmp -s "$build/inventory-$files.log" "$build/inventory-$files-before.log" || { echo "the logs before and now differ"; exit 1; }
-  fi
+  for earlier in before one-thread; do
+    if [[ " ${programs[*]} " == *" $earlier "* ]]; then
+      cmp -s "$build/inventory-$files.log" "$build/inventory-$files-$earlier.log" ||
+        { echo "the logs of $earlier and now differ"; exit 1; }
+    fi
+  done
   listed=$(printf '%s\n' "$ours_list" | wc -l)
   [ "$listed" = "$files" ] || { echo "$listed files listed, $files made"; exit 1; }
 
@@ -140,7 +152,7 @@ for files in "${sizes[@]}"; do
     read -r low mid <<<"$(min_median ${walls[$program]})"
     median[$program]=$mid
     extra=""
-    if [ "$program" = inventory ] || [ "$program" = before ]; then
+    if is_inventory "$program"; then
       # shellcheck disable=SC2086
       read -r _ cpu_mid <<<"$(min_median ${cpus[$program]})"
       # shellcheck disable=SC2086
@@ -153,9 +165,11 @@ for files in "${sizes[@]}"; do
   printf 'ratios of the medians: inventory / best floor (%s s) %.2f; inventory / md5deep -r %.2f; inventory / md5deep -j1 -r %.2f\n' \
     "$best_floor" "$(echo "${median[inventory]} / $best_floor" | bc -l)" \
     "$(echo "${median[inventory]} / ${median[md5deep]}" | bc -l)" "$(echo "${median[inventory]} / ${median[md5deep-j1]}" | bc -l)"
-  if [ -n "${BEFORE:-}" ]; then
-    printf 'inventory / before: %.2f\n' "$(echo "${median[inventory]} / ${median[before]}" | bc -l)"
-  fi
+  for earlier in before one-thread; do
+    if [ -n "${median[$earlier]:-}" ]; then
+      printf 'inventory / %s: %.2f\n' "$earlier" "$(echo "${median[inventory]} / ${median[$earlier]}" | bc -l)"
+    fi
+  done
   unset command walls cpus privates median
 done
 echo

@@ -2,15 +2,12 @@
 
 #include <windows.h>
 
-#include <cstdio>
 #include <cstring>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "diagnostics/InventoryFormat.h"
 #include "diagnostics/InventoryLogWriter.h"
-#include "diagnostics/Md5.h"
 #include "diagnostics/NameForms.h"
 #include "diagnostics/RunState.h"
 #include "diagnostics/Wow64.h"
@@ -142,10 +139,6 @@ bool IsSystemLeadByte(unsigned char byte) { return IsDBCSLeadByte(byte) != FALSE
 
 CodePageBytes SystemCodePageBytes() { return CodePageBytes{GetACP() == CP_UTF8, IsSystemLeadByte}; }
 
-struct FileCloser {
-    void operator()(FILE* file) const { std::fclose(file); }
-};
-
 // The directory search, digests and messages of the real file system, all
 // through the UTF-16 calls with the exact names; the log gets the names as
 // the system code page renders them.
@@ -193,10 +186,21 @@ public:
         return identity;
     }
 
-    bool ComputeDigest(const std::u16string& path, char* digestText) override {
-        std::unique_ptr<FILE, FileCloser> file(_wfopen(Wide(path), L"rb"));
-        return file && ComputeStreamMd5(digestText, file.get());
+    // Shared as the C runtime's fopen shares a file it opens for reading.
+    void* OpenFile(const std::u16string& path) override {
+        HANDLE file = CreateFileW(Wide(path), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                  FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+        // cppcheck-suppress resourceLeak ; the handle is the caller's, closed through CloseFile
+        return file == INVALID_HANDLE_VALUE ? nullptr : file;
     }
+
+    long ReadBlock(void* file, unsigned char* buffer, std::size_t capacity) override {
+        DWORD got = 0;
+        if (!ReadFile(static_cast<HANDLE>(file), buffer, static_cast<DWORD>(capacity), &got, nullptr)) return -1;
+        return static_cast<long>(got);
+    }
+
+    void CloseFile(void* file) override { CloseHandle(static_cast<HANDLE>(file)); }
 
     void ReportLocatingError() override { ShowInventoryError(m_pDialog, IDS_ERROR_LOCATING_PATH); }
 

@@ -6,18 +6,26 @@
 #include <system_error>
 #include <utility>
 
+#include "diagnostics/FileDigests.h"
 #include "diagnostics/InventoryFormat.h"
+#include "diagnostics/Md5Lanes.h"
 #include "diagnostics/RunState.h"
 
-CInventoryLogWriter::CInventoryLogWriter(DigestFunction digest, unsigned readers, std::size_t queueLimit)
-    : m_digest(std::move(digest)), m_queueLimit(std::max<std::size_t>(queueLimit, 1)) {
-    for (unsigned i = 0; i < readers; ++i) {
-        try {
-            m_readers.emplace_back(&CInventoryLogWriter::ReaderLoop, this);
-        } catch (const std::system_error&) {
-            break;  // fewer readers; with none the walk's thread digests
+CInventoryLogWriter::CInventoryLogWriter(CFileBlockReader& files, unsigned readers, std::size_t queueLimit)
+    : m_fileReader(files), m_queueLimit(std::max<std::size_t>(queueLimit, 1)) {
+    // Without memory or a thread for the next reader, the readers started
+    // so far go on alone; with none the walk's thread digests.
+    try {
+        m_digests.reserve(readers);
+        m_readers.reserve(readers);
+        for (unsigned i = 0; i < readers; ++i) {
+            m_digests.push_back(std::make_unique<CFileDigestLanes>(files, Md5BestLaneWidth(), kBlockSize));
+            m_readers.emplace_back(&CInventoryLogWriter::ReaderLoop, this, m_digests.back().get());
         }
+    } catch (const std::bad_alloc&) {
+    } catch (const std::system_error&) {
     }
+    m_digests.resize(m_readers.size());
 }
 
 CInventoryLogWriter::~CInventoryLogWriter() {
@@ -45,7 +53,9 @@ void CInventoryLogWriter::File(std::u16string path, const char* name, uint64_t s
     Item item{Kind::kFile, name, {}, std::move(path), size, true, true, false, {}};
     if (!item.path.empty()) {
         if (m_readers.empty()) {
-            item.digestOk = m_digest(item.path, item.digestText);
+            // Without memory for its block the file is told like one that
+            // cannot be read.
+            item.digestOk = DigestWholeFile(m_fileReader, item.path, kBlockSize, item.digestText);
         } else {
             item.claimed = false;
             item.done = false;
@@ -97,31 +107,45 @@ void CInventoryLogWriter::WriteItem(const Item& item) {
     }
 }
 
-void CInventoryLogWriter::ReaderLoop() {
+CInventoryLogWriter::Item* CInventoryLogWriter::Claim() {
+    while (m_nextClaim < m_items.size() && m_items[m_nextClaim].claimed) ++m_nextClaim;
+    if (m_nextClaim == m_items.size()) return nullptr;
+    // Elements of a deque stay where they are while others are added at
+    // its end, and the writer removes none that is not done.
+    Item& item = m_items[m_nextClaim++];
+    item.claimed = true;
+    return &item;
+}
+
+void CInventoryLogWriter::ReaderLoop(CFileDigestLanes* digests) {
     std::unique_lock<CSlimMutex> lock(m_mutex);
     for (;;) {
-        m_workReady.wait(lock, [this] {
-            while (m_nextClaim < m_items.size() && m_items[m_nextClaim].claimed) ++m_nextClaim;
-            return m_stop || m_nextClaim < m_items.size();
-        });
-        if (m_nextClaim >= m_items.size()) return;  // stopped with nothing left to read
-        // Elements of a deque stay where they are while others are added at
-        // its end, and the writer removes none that is not done.
-        Item& item = m_items[m_nextClaim++];
-        item.claimed = true;
-        const std::u16string path = std::move(item.path);
-        lock.unlock();
-        char digestText[kMd5TextCapacity] = {};
-        bool ok = false;
-        try {
-            ok = m_digest(path, digestText);
-        } catch (const std::bad_alloc&) {
-            ok = false;  // reported like a file that cannot be read
+        CFileDigestLanes::Result result;
+        bool finished = false;
+        while (digests->TakeFinished(&result)) {
+            Item& item = *static_cast<Item*>(result.tag);
+            item.digestOk = result.ok;
+            if (result.ok) std::memcpy(item.digestText, result.digestText, sizeof item.digestText);
+            item.done = true;
+            finished = true;
         }
-        lock.lock();
-        item.digestOk = ok;
-        if (ok) std::memcpy(item.digestText, digestText, sizeof digestText);
-        item.done = true;
-        m_itemDone.notify_all();
+        if (finished) m_itemDone.notify_all();
+        // Lanes left free take the next files; with none to take, the
+        // files in flight go on however few they are.
+        Item* item = digests->HasRoom() ? Claim() : nullptr;
+        if (item) {
+            const std::u16string path = std::move(item->path);
+            lock.unlock();
+            digests->Start(path, item);
+            lock.lock();
+        } else if (digests->InFlight() > 0) {
+            lock.unlock();
+            digests->Advance();
+            lock.lock();
+        } else if (m_stop) {
+            return;
+        } else {
+            m_workReady.wait(lock);
+        }
     }
 }

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "diagnostics/InventoryFormat.h"
@@ -11,8 +12,12 @@
 
 namespace {
 
-// Files handed to the readers and not yet written, at most.
-constexpr std::size_t kQueuedFiles = 128;
+// Files handed to the readers and not yet written, at most. Lines are
+// written in order, so a large file at the head holds the files behind it
+// until it is done; the readers take their next files from this window.
+// With 128 of them on a tree of mixed sizes the readers' lanes ran about
+// two fifths full, with 512 nearly full; each costs a few hundred bytes.
+constexpr std::size_t kQueuedFiles = 512;
 
 bool IsDotEntry(const std::u16string& name) { return name == u"." || name == u".."; }
 
@@ -22,10 +27,6 @@ struct FolderPath {
     std::u16string exact;
 };
 
-CInventoryLogWriter::DigestFunction DigestOf(CInventorySource& source) {
-    return [&source](const std::u16string& path, char* digestText) { return source.ComputeDigest(path, digestText); };
-}
-
 // A file's line: the digest column only when the path, as the log shows it,
 // fits a path buffer.
 void LogFile(CInventoryLogWriter& log, const FolderPath& folder, const InventoryEntry& entry) {
@@ -34,33 +35,53 @@ void LogFile(CInventoryLogWriter& log, const FolderPath& folder, const Inventory
     log.File(fits ? folder.exact + entry.exactName : std::u16string(), entry.name, entry.size);
 }
 
-// A folder whose second pass (the subfolders) is under way.
+// A subfolder as its parent's search returned it.
+struct Subfolder {
+    std::string name;  // as the log shows it
+    std::u16string exactName;
+    bool isLink;
+};
+
+// A folder whose subfolders are under way.
 struct PendingFolder {
     FolderPath folder;
     bool viaLink;  // it or a folder on the way down to it is a link
-    void* search;
-    InventoryEntry entry;  // the entry to handle next
-    bool handled;          // entry has been handled; fetch the next one first
-    bool identified;       // identity has been asked for
+    std::vector<Subfolder> subfolders;
+    std::size_t next;  // the subfolder to enter next
+    bool identified;   // identity has been asked for
     FolderIdentity identity;
 };
 
+// A directory search, ended when it goes out of scope.
+class CSearch {
+public:
+    CSearch(CInventorySource& source, const std::u16string& pattern, InventoryEntry* entry)
+        : m_source(source), m_search(source.BeginSearch(pattern, entry)) {}
+    ~CSearch() {
+        if (m_search) m_source.EndSearch(m_search);
+    }
+    CSearch(const CSearch&) = delete;
+    CSearch& operator=(const CSearch&) = delete;
+
+    bool Started() const { return m_search != nullptr; }
+    bool Next(InventoryEntry* entry) { return m_source.NextEntry(m_search, entry); }
+
+private:
+    CInventorySource& m_source;
+    void* m_search;
+};
+
 // The depth-first walk as a loop over a stack of pending folders on the heap.
-// A folder's search stays open while its subfolders' sections are written and
-// advances only when the subfolder is done, as a recursive walk would.
+// One search of each folder gives its files, written at once, and its
+// subfolders, entered one after the other after them, as a recursive walk
+// would.
 class CFolderWalk {
 public:
     CFolderWalk(const InventoryTexts& texts, CInventorySource& source)
-        : m_texts(texts), m_source(source), m_log(DigestOf(source), source.Readers(), kQueuedFiles) {}
+        : m_texts(texts), m_source(source), m_log(source, source.Readers(), kQueuedFiles) {}
 
     CFolderWalk(const CFolderWalk&) = delete;
     CFolderWalk& operator=(const CFolderWalk&) = delete;
-
-    ~CFolderWalk() {
-        for (PendingFolder& pending : m_pending) {
-            m_source.EndSearch(pending.search);
-        }
-    }
 
     void Run(const char* folder, const std::u16string* exactFolder) {
         if (!exactFolder) {
@@ -71,18 +92,15 @@ public:
         Enter(FolderPath{folder, *exactFolder}, false, nullptr);
         while (!m_pending.empty()) {
             PendingFolder& top = m_pending.back();
-            if (top.handled && !m_source.NextEntry(top.search, &top.entry)) {
-                m_source.EndSearch(top.search);
+            if (top.next == top.subfolders.size()) {
                 m_pending.pop_back();
                 continue;
             }
-            top.handled = true;
-            if (!top.entry.isFolder || IsDotEntry(top.entry.exactName)) continue;
+            const Subfolder& entry = top.subfolders[top.next++];
             // Built before Enter, which may move the stack's elements.
-            FolderPath subfolder{top.folder.shown + top.entry.name + "\\",
-                                 top.folder.exact + top.entry.exactName + u"\\"};
+            FolderPath subfolder{top.folder.shown + entry.name + "\\", top.folder.exact + entry.exactName + u"\\"};
             // A loop runs through a link; below one, any folder may lead back.
-            const bool viaLink = top.viaLink || top.entry.isLink;
+            const bool viaLink = top.viaLink || entry.isLink;
             FolderIdentity identity;
             if (viaLink) {
                 identity = m_source.IdentifyFolder(subfolder.exact);
@@ -113,8 +131,9 @@ private:
         return false;
     }
 
-    // The locating error for each pass and "no files found"; the log is
-    // written up to here before each message is shown.
+    // The locating error for the files and for the subfolders, and "no
+    // files found" between them; the log is written up to here before each
+    // message is shown.
     void ReportUnsearchable() {
         m_log.Flush();
         m_source.ReportLocatingError();
@@ -123,7 +142,8 @@ private:
         m_source.ReportLocatingError();
     }
 
-    // Writes the folder's header and its files, then starts its second pass.
+    // Writes the folder's header and its files, and keeps its subfolders
+    // for the walk to enter next.
     void Enter(const FolderPath& folder, bool viaLink, const FolderIdentity* identity) {
         m_log.Section(m_texts.targetDirectory, folder.shown.c_str());
 
@@ -135,35 +155,27 @@ private:
             return;
         }
 
-        const std::u16string pattern = folder.exact + u"*.*";
         InventoryEntry entry;
-        void* search = m_source.BeginSearch(pattern, &entry);
-        if (!search) {
-            m_log.Flush();
-            m_source.ReportLocatingError();
-            m_log.Line(m_texts.noFilesFound);
-        } else {
-            bool anyFile = false;
-            do {
-                if (!entry.isFolder) {
-                    LogFile(m_log, folder, entry);
-                    anyFile = true;
-                }
-            } while (m_source.NextEntry(search, &entry));
-            m_source.EndSearch(search);
-            if (!anyFile) {
-                m_log.Line(m_texts.noFilesFound);
-            }
-        }
-
-        search = m_source.BeginSearch(pattern, &entry);
-        if (!search) {
-            m_log.Flush();
-            m_source.ReportLocatingError();
+        CSearch search(m_source, folder.exact + u"*.*", &entry);
+        if (!search.Started()) {
+            ReportUnsearchable();
             return;
         }
-        m_pending.push_back(PendingFolder{folder, viaLink, search, entry, false, identity != nullptr,
-                                          identity ? *identity : FolderIdentity()});
+        PendingFolder pending{folder, viaLink, {}, 0, identity != nullptr, identity ? *identity : FolderIdentity()};
+        bool anyFile = false;
+        do {
+            if (!entry.isFolder) {
+                LogFile(m_log, folder, entry);
+                anyFile = true;
+            } else if (!IsDotEntry(entry.exactName)) {
+                pending.subfolders.push_back(Subfolder{entry.name, entry.exactName, entry.isLink});
+            }
+        } while (search.Next(&entry));
+        if (!anyFile) {
+            m_log.Line(m_texts.noFilesFound);
+        }
+        // A folder without subfolders is on the way down to none.
+        if (!pending.subfolders.empty()) m_pending.push_back(std::move(pending));
     }
 
     const InventoryTexts& m_texts;
@@ -198,7 +210,7 @@ void WalkFolderTree(const char* folder, const std::u16string* exactFolder, const
 void WalkSystemComponents(const char* windowsFolder, const std::u16string* exactWindowsFolder,
                           const char* targetDirectory, CInventorySource& source) {
     if (!exactWindowsFolder) return;
-    CInventoryLogWriter log(DigestOf(source), 0, kQueuedFiles);
+    CInventoryLogWriter log(source, 0, kQueuedFiles);
     bool firstFound = false;
     for (int row = 0; row < 4; ++row) {
         const SystemComponent& component = kSystemComponents[row];

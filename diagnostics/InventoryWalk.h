@@ -1,7 +1,7 @@
 // The inventory's walk over folder trees and over the four system components,
-// written into g_logFile. The directory search, the digests and the user's
-// messages come from a CInventorySource, so that the walk itself does not
-// depend on the platform.
+// written into g_logFile. The directory search, the reading of files and the
+// user's messages come from a CInventorySource, so that the walk itself does
+// not depend on the platform.
 //
 // Every name travels in two forms: the exact name as the system stores it (a
 // sequence of 16-bit units, kept as it is from the search to the open), and
@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+
+#include "diagnostics/FileBlockReader.h"
 
 // One entry of a directory search, as the search reports it.
 struct InventoryEntry {
@@ -34,10 +36,10 @@ struct FolderIdentity {
     }
 };
 
-class CInventorySource {
+// The files are read through the CFileBlockReader members, from several
+// threads at once.
+class CInventorySource : public CFileBlockReader {
 public:
-    virtual ~CInventorySource() = default;
-
     // Starts a search for pattern (exact form). Returns a non-null search
     // with its first entry in entry, or null when the search cannot start or
     // finds nothing.
@@ -49,11 +51,6 @@ public:
     // The identity of the folder at path (exact form, ending with a
     // backslash); not known when it cannot be had.
     virtual FolderIdentity IdentifyFolder(const std::u16string& path) = 0;
-
-    // The digest text of the file at path (exact form) into digestText
-    // (kMd5TextCapacity bytes); false when it cannot be read. Called from
-    // several threads at once.
-    virtual bool ComputeDigest(const std::u16string& path, char* digestText) = 0;
 
     // Tells the user that a folder cannot be searched ("Error locating path!").
     virtual void ReportLocatingError() = 0;
@@ -77,16 +74,20 @@ struct InventoryTexts {
 // Writes the section of folder (which ends with a backslash) and, depth first,
 // the section of every subfolder below it, each in the order the search
 // returns the entries: a folder's own files first, then the whole section of
-// each subfolder in turn. exactFolder is the folder's exact form (absolute,
+// each subfolder in turn. Each folder is searched once: its files are
+// written as the search returns them and its subfolders kept for later, so
+// a folder that changes while the walk is under way is shown as that one
+// search saw it, its files and its subfolders alike. exactFolder is the folder's exact form (absolute,
 // as the system opens it as written), or null when there is none: the folder
 // is then shown like a folder that cannot be searched. The walk keeps its
 // per-folder state on the heap, so its use of the thread's stack does not
 // grow with the depth of the tree.
 //
-// A folder whose search pattern (folder and "*.*", as the log shows it) does
-// not fit in a path buffer is shown like a folder that cannot be searched:
-// its header with its full path, the locating error for each of the two
-// passes, and "no files found". A file whose path does not fit gets no digest
+// A folder that cannot be searched is shown with its header, the locating
+// error, "no files found" and the locating error again (once for its files,
+// once for its subfolders). So is a folder whose search pattern (folder and
+// "*.*", as the log shows it) does not fit in a path buffer, with its full
+// path in the header. A file whose path does not fit gets no digest
 // column. A subfolder that is a folder already on the way down to it (a link
 // back up the tree) is not entered again: below a link, every folder's
 // identity is compared with those of the folders on the way down to it.

@@ -207,12 +207,15 @@ int ComputeStreamMd5(char* digestText, std::FILE* file) {
 
     unsigned char digest[16];
     Md5Final(digest, &context);
+    Md5DigestText(digest, digestText);
+    return 1;
+}
 
+void Md5DigestText(const unsigned char digest[16], char* text) {
     static const char kHex[] = "0123456789abcdef";
     for (size_t i = 0; i < 16; ++i) {
-        digestText[2 * i] = kHex[digest[i] >> 4];
-        digestText[2 * i + 1] = kHex[digest[i] & 0x0F];
+        text[2 * i] = kHex[digest[i] >> 4];
+        text[2 * i + 1] = kHex[digest[i] & 0x0F];
     }
-    digestText[32] = '\0';
-    return 1;
+    text[32] = '\0';
 }

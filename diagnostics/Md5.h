@@ -20,6 +20,9 @@ void Md5Transform(uint32_t state[4], const unsigned char block[64]);
 // Size of the text buffer the inventory hands to ComputeFileMd5.
 constexpr int kMd5TextCapacity = 35;
 
+// The 32 lower-case hex digits of digest and a terminating zero into text.
+void Md5DigestText(const unsigned char digest[16], char* text);
+
 // Returns 1 with the 32 hex digits and a terminating zero in digestText, or 0
 // when the file cannot be opened or cannot be read to its end; on 0 the
 // buffer is left as it was.

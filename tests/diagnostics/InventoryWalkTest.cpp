@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <pthread.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -42,13 +43,15 @@ std::string Ascii(const std::u16string& exact) {
 
 // Folders by path (with the trailing backslash) list their entries in search
 // order; a folder missing from the map cannot be searched. Only folder
-// patterns ("<folder>*.*") find anything. Digests are a fixed text, or none
-// for the paths in unreadable.
+// patterns ("<folder>*.*") find anything. Every file holds "a", whose digest
+// is kDigest; the paths in unreadable cannot be opened, and those in
+// failingMidway hold more than a block and cannot be read past their first.
 class CFakeSource : public CInventorySource {
 public:
     std::map<std::string, std::vector<FakeEntry>> folders;
     bool chain = false;  // every folder holds a file "f" and a folder "d"
     std::set<std::string> unreadable;
+    std::set<std::string> failingMidway;
     unsigned readers = 0;
     std::map<std::string, uint64_t> identities;  // of the folders that have one, by path
 
@@ -118,13 +121,31 @@ public:
         return identity;
     }
 
-    bool ComputeDigest(const std::u16string& path, char* digestText) override {
-        // Reads that take different times finish out of order.
+    struct File {
+        std::string content;
+        std::size_t at;
+        bool failing;
+    };
+
+    void* OpenFile(const std::u16string& path) override {
+        // Opens that take different times let files finish out of order.
         if (readers > 0) std::this_thread::sleep_for(std::chrono::microseconds(path.size() * 37 % 300));
-        if (unreadable.count(Ascii(path)) != 0) return false;
-        std::snprintf(digestText, kMd5TextCapacity, "%s", kDigest);
-        return true;
+        const std::string text = Ascii(path);
+        if (unreadable.count(text) != 0) return nullptr;
+        const bool failing = failingMidway.count(text) != 0;
+        return new File{failing ? std::string(3 << 16, 'a') : "a", 0, failing};
     }
+
+    long ReadBlock(void* handle, unsigned char* buffer, std::size_t capacity) override {
+        auto* file = static_cast<File*>(handle);
+        if (file->failing && file->at > 0) return -1;
+        const std::size_t got = std::min(capacity, file->content.size() - file->at);
+        std::copy_n(file->content.data() + file->at, got, buffer);
+        file->at += got;
+        return static_cast<long>(got);
+    }
+
+    void CloseFile(void* handle) override { delete static_cast<File*>(handle); }
 
     void ReportLocatingError() override {
         ++locatingErrors;
@@ -188,14 +209,14 @@ TEST_F(InventoryWalk, FilesFirstThenEachSubfolderDepthFirstInSearchOrder) {
                          Line("y.dat", "4"));
     EXPECT_EQ(source.locatingErrors, 0);
     EXPECT_EQ(source.openSearches, 0) << "every search is closed";
-    const std::vector<std::string> patterns = {"R:\\*.*",           "R:\\*.*",           "R:\\s1\\*.*", "R:\\s1\\*.*",
-                                               "R:\\s1\\deep\\*.*", "R:\\s1\\deep\\*.*", "R:\\s2\\*.*", "R:\\s2\\*.*"};
-    EXPECT_EQ(source.patterns, patterns);
+    const std::vector<std::string> patterns = {"R:\\*.*", "R:\\s1\\*.*", "R:\\s1\\deep\\*.*", "R:\\s2\\*.*"};
+    EXPECT_EQ(source.patterns, patterns) << "each folder is searched once";
 }
 
 // Files read by several threads at once, finishing out of order, are logged
-// in the walk's order, and a file that cannot be read in the middle of them
-// keeps its place without a digest: the same log as one reader gives.
+// in the walk's order, and a file that cannot be opened or cannot be read
+// to its end in the middle of them keeps its place without a digest: the
+// same log as one reader gives.
 TEST_F(InventoryWalk, ParallelReadsAreLoggedInTheWalksOrder) {
     CFakeSource serial;
     for (int i = 0; i < 300; ++i) {
@@ -205,6 +226,7 @@ TEST_F(InventoryWalk, ParallelReadsAreLoggedInTheWalksOrder) {
     }
     serial.folders["R:\\"].push_back(Folder("sub"));
     serial.unreadable = {"R:\\fxxxxxx146", "R:\\sub\\f7"};
+    serial.failingMidway = {"R:\\f21", "R:\\sub\\fxx2"};
     CFakeSource parallel = serial;
     parallel.readers = 4;
 
@@ -212,6 +234,8 @@ TEST_F(InventoryWalk, ParallelReadsAreLoggedInTheWalksOrder) {
     EXPECT_EQ(WalkLog("R:\\", parallel), expected);
     EXPECT_NE(expected.find("\n fxxxxxx146 "), std::string::npos) << "the unreadable file's line has no digest";
     EXPECT_NE(expected.find("\n f7 "), std::string::npos);
+    EXPECT_NE(expected.find("\n f21 "), std::string::npos) << "nor has that of a file that fails midway";
+    EXPECT_NE(expected.find("\n fxx2 "), std::string::npos);
 }
 
 // "R:\" and 'p's up to the given length, the last character a backslash.
@@ -229,13 +253,13 @@ TEST_F(InventoryWalk, FolderWhosePatternDoesNotFitIsReportedNotShortened) {
         int errors;
         std::vector<std::string> patterns;
     } cases[] = {
-        {fits, {File("f", 1)}, SectionHeader(fits) + Line("f", "1"), 0, {fits + "*.*", fits + "*.*"}},
+        {fits, {File("f", 1)}, SectionHeader(fits) + Line("f", "1"), 0, {fits + "*.*"}},
         {tooLong, {File("f", 1)}, SectionHeader(tooLong) + kNoFiles, 2, {}},
         {parent,
          {Folder(std::string(40, 'n'))},
          SectionHeader(parent) + kNoFiles + SectionHeader(child) + kNoFiles,
          2,
-         {parent + "*.*", parent + "*.*"}},
+         {parent + "*.*"}},
     };
     for (const auto& c : cases) {
         CFakeSource fresh;
@@ -315,7 +339,7 @@ TEST_F(InventoryWalk, DeepTreeOnAThreadWithAOneMebibyteStack) {
     EXPECT_EQ(Log(), expected);
     EXPECT_EQ(source.locatingErrors, 2);
     EXPECT_EQ(source.openSearches, 0);
-    EXPECT_EQ(source.patterns.size(), 2u * 509u);
+    EXPECT_EQ(source.patterns.size(), 509u);
 }
 
 TEST_F(InventoryWalk, ComponentsWhosePathsDoNotFitAreNotLookedUp) {
