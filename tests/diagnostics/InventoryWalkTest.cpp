@@ -253,7 +253,12 @@ TEST_F(InventoryWalk, FolderWhosePatternDoesNotFitIsReportedNotShortened) {
         int errors;
         std::vector<std::string> patterns;
     } cases[] = {
-        {fits, {File("f", 1)}, SectionHeader(fits) + Line("f", "1"), 0, {fits + "*.*"}},
+        // A file whose path does not fit is listed without a digest.
+        {fits,
+         {File("f", 1), File("gggg", 2)},
+         SectionHeader(fits) + Line("f", "1") + FileLine("", "gggg", "2"),
+         0,
+         {fits + "*.*"}},
         {tooLong, {File("f", 1)}, SectionHeader(tooLong) + kNoFiles, 2, {}},
         {parent,
          {Folder(std::string(40, 'n'))},
