@@ -7,6 +7,7 @@
 #include <pthread.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -54,6 +55,9 @@ public:
     std::set<std::string> failingMidway;
     unsigned readers = 0;
     std::map<std::string, uint64_t> identities;  // of the folders that have one, by path
+    // Where given, files open at once now and at most (readers' threads share them).
+    std::atomic<int>* openFiles = nullptr;
+    std::atomic<int>* mostOpenFiles = nullptr;
 
     std::vector<std::string> patterns;  // every pattern searched, in order
     int openSearches = 0;
@@ -133,6 +137,12 @@ public:
         const std::string text = Ascii(path);
         if (unreadable.count(text) != 0) return nullptr;
         const bool failing = failingMidway.count(text) != 0;
+        if (openFiles) {
+            const int now = ++*openFiles;
+            int most = *mostOpenFiles;
+            while (now > most && !mostOpenFiles->compare_exchange_weak(most, now)) {
+            }
+        }
         return new File{failing ? std::string(3 << 16, 'a') : "a", 0, failing};
     }
 
@@ -145,7 +155,10 @@ public:
         return static_cast<long>(got);
     }
 
-    void CloseFile(void* handle) override { delete static_cast<File*>(handle); }
+    void CloseFile(void* handle) override {
+        if (openFiles) --*openFiles;
+        delete static_cast<File*>(handle);
+    }
 
     void ReportLocatingError() override {
         ++locatingErrors;
@@ -213,8 +226,8 @@ TEST_F(InventoryWalk, FilesFirstThenEachSubfolderDepthFirstInSearchOrder) {
     EXPECT_EQ(source.patterns, patterns) << "each folder is searched once";
 }
 
-// Files read by several threads at once, finishing out of order, are logged
-// in the walk's order, and a file that cannot be opened or cannot be read
+// Files read by several threads at once (many open together), finishing out
+// of order, are logged in the walk's order, and a file that cannot be opened or cannot be read
 // to its end in the middle of them keeps its place without a digest: the
 // same log as one reader gives.
 TEST_F(InventoryWalk, ParallelReadsAreLoggedInTheWalksOrder) {
@@ -229,9 +242,15 @@ TEST_F(InventoryWalk, ParallelReadsAreLoggedInTheWalksOrder) {
     serial.failingMidway = {"R:\\f21", "R:\\sub\\fxx2"};
     CFakeSource parallel = serial;
     parallel.readers = 4;
+    std::atomic<int> openFiles{0};
+    std::atomic<int> mostOpenFiles{0};
+    parallel.openFiles = &openFiles;
+    parallel.mostOpenFiles = &mostOpenFiles;
 
     const std::string expected = WalkLog("R:\\", serial);
     EXPECT_EQ(WalkLog("R:\\", parallel), expected);
+    EXPECT_GT(mostOpenFiles, 1) << "the files are read together";
+    EXPECT_EQ(openFiles, 0) << "every file is closed";
     EXPECT_NE(expected.find("\n fxxxxxx146 "), std::string::npos) << "the unreadable file's line has no digest";
     EXPECT_NE(expected.find("\n f7 "), std::string::npos);
     EXPECT_NE(expected.find("\n f21 "), std::string::npos) << "nor has that of a file that fails midway";
