@@ -46,7 +46,7 @@ TEST(FileDigestLanes, FinishedInOrderAndNoFileLeftOpen) {
         if (!Md5LaneWidthRuns(width)) continue;
         SCOPED_TRACE(width);
         CMemoryFiles memory;
-        memory.files[u"long"] = std::string(5 * 64, 'x');
+        memory.files[u"long"] = std::string(320, 'x');  // five blocks
         int tags[4] = {};
         {
             CFileDigestLanes lanes(memory, width, 64);
