@@ -27,6 +27,7 @@ BEGIN_MESSAGE_MAP(CSkinButton, CButton)
     ON_WM_CTLCOLOR_REFLECT()
     ON_WM_KILLFOCUS()
     ON_WM_LBUTTONUP()
+    ON_WM_SYSCOLORCHANGE()
 END_MESSAGE_MAP()
 
 CSkinButton::CSkinButton()
@@ -179,6 +180,17 @@ HBRUSH CSkinButton::CtlColor(CDC*, UINT) { return static_cast<HBRUSH>(m_brush.Ge
 
 void CSkinButton::OnKillFocus(CWnd*) {
     Default();
+    ::InvalidateRect(m_hWnd, nullptr, TRUE);
+}
+
+void CSkinButton::OnSysColorChange() {
+    Default();
+    // Check and radio images are the system's drawings in its colours at
+    // the time: drawn again in the new ones.
+    if (!IsCheckLikeButton(m_nType)) return;
+    for (int i = 0; i < m_nImageSets; ++i) FreeImageSet(i);
+    BuildCheckImages();
+    UpdateIconSize();
     ::InvalidateRect(m_hWnd, nullptr, TRUE);
 }
 

@@ -58,6 +58,7 @@ protected:
     HBRUSH CtlColor(CDC* pDC, UINT nCtlColor);
     void OnKillFocus(CWnd* pNewWnd);
     void OnLButtonUp(UINT nFlags, CPoint point);
+    void OnSysColorChange();
 
     DECLARE_MESSAGE_MAP()
 

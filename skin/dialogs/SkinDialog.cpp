@@ -29,7 +29,7 @@ BEGIN_MESSAGE_MAP(CSkinDialog, CDialog)
     ON_WM_ERASEBKGND()
     ON_WM_CTLCOLOR()
     ON_WM_LBUTTONDOWN()
-    ON_MESSAGE(WM_SYSCOLORCHANGE, OnSystemLookChange)
+    ON_MESSAGE(WM_SYSCOLORCHANGE, OnSystemColorChange)
     ON_MESSAGE(WM_SETTINGCHANGE, OnSystemLookChange)
 END_MESSAGE_MAP()
 
@@ -79,6 +79,14 @@ COLORREF CSkinDialog::Shown(COLORREF crFixed, int nSysColor) const {
 COLORREF CSkinDialog::BackgroundColor() const { return Shown(m_colBackground, COLOR_WINDOW); }
 
 COLORREF CSkinDialog::TextColor() const { return Shown(m_colText, COLOR_WINDOWTEXT); }
+
+LRESULT CSkinDialog::OnSystemColorChange(WPARAM wParam, LPARAM lParam) {
+    // The system tells top-level windows only; the controls keep images
+    // drawn in the system's colours.
+    for (HWND hChild = ::GetWindow(m_hWnd, GW_CHILD); hChild != nullptr; hChild = ::GetWindow(hChild, GW_HWNDNEXT))
+        ::SendMessageA(hChild, WM_SYSCOLORCHANGE, 0, 0);
+    return OnSystemLookChange(wParam, lParam);
+}
 
 LRESULT CSkinDialog::OnSystemLookChange(WPARAM, LPARAM) {
     const LRESULT lResult = Default();

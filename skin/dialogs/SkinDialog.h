@@ -58,6 +58,7 @@ protected:
     void OnLButtonDown(UINT nFlags, CPoint point);
     // The system's colours or settings changed (high contrast switched, or
     // its colours chosen anew): the dialog and its children repaint in them.
+    LRESULT OnSystemColorChange(WPARAM wParam, LPARAM lParam);
     LRESULT OnSystemLookChange(WPARAM wParam, LPARAM lParam);
 
     void ComputeBevelColors();

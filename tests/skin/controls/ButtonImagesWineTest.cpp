@@ -424,6 +424,25 @@ TEST(ButtonImageSets, CheckAndRadioImagesFillEverySetAndAreReleasedWithTheButton
     for (HICON h : all) EXPECT_FALSE(IconAlive(h));
 }
 
+// Check images are the system's drawings in its colours: a new choice of
+// colours while the dialog is open has them drawn again in it.
+TEST(ButtonImageSets, CheckImagesFollowANewChoiceOfSystemColours) {
+    ImagesDialog d;
+    ASSERT_TRUE(d.Open());
+    Pump(d.dlg->m_hWnd, 150);
+    const COLORREF kNewWindow = RGB(16, 160, 16);
+    auto newColourPixels = [&] {
+        const CPixelImage image = Capture(d.Item(IDC_CHECK));
+        const RECT all = {0, 0, image.m_nWidth, image.m_nHeight};
+        return CountColour(image, all, kNewWindow);
+    };
+    ASSERT_EQ(newColourPixels(), 0);
+    const int index = COLOR_WINDOW;
+    ASSERT_TRUE(::SetSysColors(1, &index, &kNewWindow));
+    EXPECT_TRUE(PumpUntil(d.dlg->m_hWnd, [&] { return newColourPixels() >= 4; }))
+        << "the box's inside in the window colour";
+}
+
 TEST(ButtonImageSets, FontsAndBrushesAreReleasedWithTheControls) {
     ImagesDialog d;
     d.Button(IDC_SECOND).MakeOpaque(RGB(10, 200, 10));
