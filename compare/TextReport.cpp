@@ -118,6 +118,15 @@ void WriteIgnored(const ReportModel& model, std::string& out) {
     out += ")\n";
 }
 
+// The heading of a difference's group with its count, ahead of the group's
+// first difference (the differences come group by group).
+void WriteGroupHeadingOnce(const ReportModel& model, const ReportDifference& difference, uint32_t& group,
+                           std::string& out) {
+    if (difference.group == group) return;
+    group = difference.group;
+    out += std::string("\n") + kReportGroups[group].title + " (" + std::to_string(model.groupCounts[group]) + ")\n";
+}
+
 void WriteSingleReport(const ReportModel& model, std::string& out) {
     const ReportCustomer& customer = model.customers[0];
     out += "Reference: " + model.referenceName + "\n";
@@ -127,11 +136,7 @@ void WriteSingleReport(const ReportModel& model, std::string& out) {
 
     uint32_t group = kReportGroupCount;
     for (const ReportDifference& difference : model.differences) {
-        if (difference.group != group) {
-            group = difference.group;
-            out += std::string("\n") + kReportGroups[group].title + " (" + std::to_string(model.groupCounts[group]) +
-                   ")\n";
-        }
+        WriteGroupHeadingOnce(model, difference, group, out);
         WriteSingleDifference(difference, out);
     }
 
@@ -217,11 +222,7 @@ void WriteFleetReport(const ReportModel& model, std::string& out) {
 
     uint32_t group = kReportGroupCount;
     for (const ReportDifference& difference : model.differences) {
-        if (difference.group != group) {
-            group = difference.group;
-            out += std::string("\n") + kReportGroups[group].title + " (" + std::to_string(model.groupCounts[group]) +
-                   ")\n";
-        }
+        WriteGroupHeadingOnce(model, difference, group, out);
         WriteFleetDifference(model, difference, out);
     }
 
